@@ -1,0 +1,64 @@
+#include "Application.h"
+
+#include "Exceptions.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+namespace Application {
+namespace {
+
+void showMessageBox(const QString &title, const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok);
+    box.exec();
+}
+
+ErrorBox &errorBox()
+{
+    static ErrorBox box = showMessageBox;
+    return box;
+}
+
+} // namespace
+
+QString Title()
+{
+    return QCoreApplication::applicationName();
+}
+
+void ShowException(const QString &message)
+{
+    QString text = message;
+    if (!text.isEmpty() && text.back() > u'.')
+        text += u'.';
+    errorBox()(Title(), text);
+}
+
+bool dispatch(const std::function<void()> &handler) noexcept
+{
+    try {
+        try {
+            handler();
+            return true;
+        } catch (const Exception &e) {
+            ShowException(e.Message());
+        } catch (const std::exception &e) {
+            ShowException(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            ShowException(QStringLiteral("Unknown failure"));
+        }
+    } catch (...) {
+        // The error box itself failed; the event loop must go on regardless.
+    }
+    return false;
+}
+
+ErrorBox setErrorBox(ErrorBox box)
+{
+    ErrorBox previous = std::move(errorBox());
+    errorBox() = box ? std::move(box) : ErrorBox(showMessageBox);
+    return previous;
+}
+
+} // namespace Application

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// The application's default error report: a modal box with the application's title.
+namespace Application {
+
+using ErrorBox = std::function<void(const QString &title, const QString &message)>;
+
+// Runs one event handler; a failure abandons it and is reported, so nothing crosses the event loop.
+// Returns whether the handler ran to its end.
+bool dispatch(const std::function<void()> &handler) noexcept;
+
+// Shows a failure's message, with a full stop appended when it ends after "." in the code order.
+void ShowException(const QString &message);
+
+QString Title();
+
+// Replaces the error box (tests record instead of blocking). Returns the previous one.
+ErrorBox setErrorBox(ErrorBox box);
+
+} // namespace Application

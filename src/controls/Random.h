@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Where draw() takes its numbers from; tests install a seeded or scripted source.
+class RandomSource
+{
+public:
+    virtual ~RandomSource() = default;
+    // A uniform value from 0 to n - 1 for n >= 1, and 0 for n <= 0; every call advances the source.
+    virtual qint64 next(qint64 n) = 0;
+};
+
+// The program's generator: the same sequence in every run until Randomize() seeds it.
+qint64 draw(qint64 n);
+void Randomize();
+void RandSeed(quint64 seed);
+
+// Replaces the source of draw(); nullptr restores the program's generator. Returns the previous one.
+RandomSource *setRandomSource(RandomSource *source);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Colors.h"
+
+#include <QObject>
+#include <QFont>
+#include <QPalette>
+#include <functional>
+
+using TObject = QObject;
+using TNotifyEvent = std::function<void(TObject *Sender)>;
+
+// What every control kind shares, on top of the Qt widget it wraps.
+template<class Widget>
+class TControl : public Widget
+{
+public:
+    using Widget::Widget;
+
+    // A control's own flag, as set by setVisible(); independent of whether its window is shown.
+    bool Visible() const { return !this->isHidden(); }
+    bool Enabled() const { return this->isEnabled(); }
+
+    void setBounds(int left, int top, int width, int height)
+    {
+        this->setGeometry(left, top, width, height);
+    }
+
+    // Font: the window's family and weight; only the pixel height and the colour differ.
+    void setFontHeight(int pixels)
+    {
+        QFont f = this->font();
+        f.setPixelSize(pixels);
+        this->setFont(f);
+    }
+    TColor FontColor() const { return this->palette().color(QPalette::Active, QPalette::WindowText).rgb(); }
+    void setFontColor(TColor color)
+    {
+        QPalette p = this->palette();
+        p.setColor(QPalette::WindowText, QColor::fromRgb(color));
+        p.setColor(QPalette::Text, QColor::fromRgb(color));
+        this->setPalette(p);
+    }
+};

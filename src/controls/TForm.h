@@ -1,0 +1,44 @@
+#pragma once
+
+#include "TControl.h"
+
+#include <QWidget>
+
+// A top-level window. Top, Left, Width and Height are its outer frame in screen coordinates.
+class TForm : public TControl<QWidget>
+{
+public:
+    explicit TForm(QWidget *parent = nullptr);
+
+    QString Caption() const { return windowTitle(); }
+    void setCaption(const QString &caption) { setWindowTitle(caption); }
+    TColor Color() const { return color_; }
+    void setColor(TColor color);
+    int Top() const { return frameGeometry().top(); }
+    void setTop(int top) { move(Left(), top); }
+    int Left() const { return frameGeometry().left(); }
+    void setLeft(int left) { move(left, Top()); }
+    int Width() const { return frameGeometry().width(); }
+    void setWidth(int width);
+    int Height() const { return frameGeometry().height(); }
+    void setHeight(int height);
+    // true while the window is neither maximised, minimised nor full screen
+    bool isNormalState() const;
+    const TNotifyEvent &OnCreate() const { return onCreate_; }
+    void setOnCreate(TNotifyEvent handler) { onCreate_ = std::move(handler); }
+
+    void Close() { close(); }
+    // Shows the window where Top and Left put it while its title bar is then on a screen;
+    // otherwise centred on the primary screen.
+    void ShowOnScreen();
+
+protected:
+    // Runs OnCreate once the controls exist; a failure is reported and the window still built.
+    void DoCreate();
+
+private:
+    bool titleBarOnScreen() const;
+
+    TColor color_ = clWindow;
+    TNotifyEvent onCreate_;
+};

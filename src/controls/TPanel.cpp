@@ -1,0 +1,92 @@
+#include "TPanel.h"
+
+#include "Application.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+// Draws a bevel of the given width inside rect and returns what is left inside it.
+QRect drawBevel(QPainter &painter, QRect rect, TBevelCut cut, int width)
+{
+    const QColor light = QColor::fromRgb(clBtnHighlight);
+    const QColor shadow = QColor::fromRgb(clBtnShadow);
+    const QColor &topLeft = cut == bvRaised ? light : shadow;
+    const QColor &bottomRight = cut == bvRaised ? shadow : light;
+    for (int i = 0; i < width && rect.width() > 0 && rect.height() > 0; ++i) {
+        painter.fillRect(rect.left(), rect.top(), rect.width(), 1, topLeft);
+        painter.fillRect(rect.left(), rect.top(), 1, rect.height(), topLeft);
+        painter.fillRect(rect.left(), rect.bottom(), rect.width(), 1, bottomRight);
+        painter.fillRect(rect.right(), rect.top(), 1, rect.height(), bottomRight);
+        rect.adjust(1, 1, -1, -1);
+    }
+    return rect;
+}
+
+} // namespace
+
+TPanel::TPanel(QWidget *parent)
+    : TControl<QWidget>(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TPanel::setCaption(const QString &caption)
+{
+    caption_ = caption;
+    update();
+}
+
+void TPanel::setColor(TColor color)
+{
+    color_ = color;
+    update();
+}
+
+void TPanel::setBevelOuter(TBevelCut cut)
+{
+    bevelOuter_ = cut;
+    update();
+}
+
+void TPanel::setBevelInner(TBevelCut cut)
+{
+    bevelInner_ = cut;
+    update();
+}
+
+void TPanel::setBevelWidth(int width)
+{
+    bevelWidth_ = width;
+    update();
+}
+
+void TPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QRect inside = rect();
+    if (bevelOuter_ != bvNone)
+        inside = drawBevel(painter, inside, bevelOuter_, bevelWidth_);
+    if (bevelInner_ != bvNone)
+        inside = drawBevel(painter, inside, bevelInner_, bevelWidth_);
+    painter.fillRect(inside, QColor::fromRgb(color_));
+    // the active colour group, so a disabled panel draws its caption like an enabled one
+    painter.setPen(palette().color(QPalette::Active, QPalette::WindowText));
+    painter.setFont(font());
+    painter.drawText(inside, Qt::AlignCenter, caption_);
+}
+
+void TPanel::mousePressEvent(QMouseEvent *event)
+{
+    pressed_ = event->button() == Qt::LeftButton;
+}
+
+void TPanel::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = pressed_ && event->button() == Qt::LeftButton
+        && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click && isEnabled() && onClick_)
+        Application::dispatch([this] { onClick_(this); });
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "TControl.h"
+
+#include <QWidget>
+
+enum TBevelCut { bvNone, bvLowered, bvRaised };
+
+// A panel that serves as a button: bevel, colour and caption are its only look; a click runs
+// OnClick while it is enabled, and a disabled panel looks the same as an enabled one.
+class TPanel : public TControl<QWidget>
+{
+public:
+    explicit TPanel(QWidget *parent);
+
+    QString Caption() const { return caption_; }
+    void setCaption(const QString &caption);
+    TColor Color() const { return color_; }
+    void setColor(TColor color);
+    TBevelCut BevelOuter() const { return bevelOuter_; }
+    void setBevelOuter(TBevelCut cut);
+    TBevelCut BevelInner() const { return bevelInner_; }
+    void setBevelInner(TBevelCut cut);
+    int BevelWidth() const { return bevelWidth_; }
+    void setBevelWidth(int width);
+    const TNotifyEvent &OnClick() const { return onClick_; }
+    void setOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QString caption_;
+    TColor color_ = clSilver;
+    TBevelCut bevelOuter_ = bvRaised;
+    TBevelCut bevelInner_ = bvNone;
+    int bevelWidth_ = 1;
+    bool pressed_ = false;
+    TNotifyEvent onClick_;
+};

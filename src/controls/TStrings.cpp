@@ -1,0 +1,96 @@
+#include "TStrings.h"
+
+#include "Exceptions.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+std::function<void()> &saveInterruption()
+{
+    static std::function<void()> interruption;
+    return interruption;
+}
+
+QStringList splitLines(const QByteArray &bytes)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.append(QString::fromLatin1(bytes.constData() + start, i - start));
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < bytes.size())
+        lines.append(QString::fromLatin1(bytes.constData() + start, bytes.size() - start));
+    return lines;
+}
+
+} // namespace
+
+QString TStrings::Strings(int i) const
+{
+    return i >= 0 && i < Count() ? lines_[i] : QString();
+}
+
+void TStrings::setStrings(int i, const QString &line)
+{
+    if (i < 0 || i >= Count())
+        return;
+    lines_[i] = line;
+    changed();
+}
+
+void TStrings::Add(const QString &line)
+{
+    lines_.append(line);
+    changed();
+}
+
+void TStrings::Clear()
+{
+    lines_.clear();
+    changed();
+}
+
+void TStrings::LoadFromFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file %1").arg(fileName));
+    lines_ = splitLines(file.readAll());
+    changed();
+}
+
+void TStrings::SaveToFile(const QString &fileName) const
+{
+    QByteArray bytes;
+    for (const QString &line : lines_)
+        bytes += line.toLatin1() + "\r\n";
+    const auto fail = [&fileName]() {
+        return EFCreateError(QStringLiteral("Cannot create file %1").arg(fileName));
+    };
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw fail();
+    if (saveInterruption())
+        saveInterruption()();
+    if (!file.commit())
+        throw fail();
+}
+
+void TStrings::setSaveInterruption(std::function<void()> interruption)
+{
+    saveInterruption() = std::move(interruption);
+}
+
+void TStrings::changed()
+{
+    if (onChange_)
+        onChange_();
+}

@@ -1,0 +1,20 @@
+#include "TTimer.h"
+
+#include "Application.h"
+
+TTimer::TTimer(QObject *parent)
+    : QTimer(parent)
+{
+    connect(this, &QTimer::timeout, this, [this] {
+        if (onTimer_)
+            Application::dispatch([this] { onTimer_(this); });
+    });
+}
+
+void TTimer::setEnabled(bool enabled)
+{
+    if (enabled)
+        start();
+    else
+        stop();
+}

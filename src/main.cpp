@@ -1,0 +1,11 @@
+#include "Unit1.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    TForm1 form;
+    form.ShowOnScreen();
+    return app.exec();
+}

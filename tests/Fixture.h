@@ -1,0 +1,118 @@
+#pragma once
+
+#include "Unit1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Records what the error box would show, so no test can block on a modal box.
+struct ErrorRecorder
+{
+    ErrorRecorder()
+        : previous(Application::setErrorBox([this](const QString &title, const QString &message) {
+            titles << title;
+            messages << message;
+        }))
+    {
+    }
+    ~ErrorRecorder() { Application::setErrorBox(previous); }
+
+    QStringList titles;
+    QStringList messages;
+    Application::ErrorBox previous;
+};
+
+// A fresh, empty working directory for the duration of a test.
+struct WorkDir
+{
+    WorkDir()
+        : previous(QDir::currentPath())
+    {
+        QDir::setCurrent(dir.path());
+    }
+    ~WorkDir() { QDir::setCurrent(previous); }
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QString settingsPath() const { return path(QStringLiteral("Quobel.ok")); }
+    void write(const QString &name, const QByteArray &bytes) const
+    {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray read(const QString &name) const
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    QString previous;
+};
+
+// Hands draw() a script of values and records what it was asked for.
+struct ScriptedRandom : RandomSource
+{
+    explicit ScriptedRandom(QList<qint64> script = {})
+        : values(std::move(script))
+        , previous(setRandomSource(this))
+    {
+    }
+    ~ScriptedRandom() override { setRandomSource(previous); }
+    qint64 next(qint64 n) override
+    {
+        asked << n;
+        return values.isEmpty() ? 0 : values.takeFirst();
+    }
+
+    QList<qint64> values;
+    QList<qint64> asked;
+    RandomSource *previous;
+};
+
+// The real window in a fresh working directory, optionally with a settings file already there,
+// its timer stopped so that tests drive Timer1Timer themselves.
+struct Window
+{
+    explicit Window(const QByteArray *settings = nullptr)
+        : form(prepare(dir, settings))
+    {
+        form.Timer1->setEnabled(false);
+    }
+
+    WorkDir dir;
+    ErrorRecorder errors;
+    TForm1 form;
+
+private:
+    // Runs before the window is created; gives the window no parent.
+    static QWidget *prepare(const WorkDir &dir, const QByteArray *settings)
+    {
+        if (settings)
+            dir.write(QStringLiteral("Quobel.ok"), *settings);
+        return nullptr;
+    }
+};
+
+inline void click(TPanel *panel)
+{
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(panel->width() / 2, panel->height() / 2));
+}
+
+inline void dismissNotice(TForm1 &form)
+{
+    click(form.PanOK);
+}
+
+// Puts a task on display as if it had been posed, and the answers as if they had been typed.
+inline void showTask(TForm1 &form, const QString &a, const QString &sign, const QString &b,
+    const QString &e1, const QString &e2 = QString())
+{
+    form.PanZahl1->setCaption(a);
+    form.PanRechArt->setCaption(sign);
+    form.PanZahl2->setCaption(b);
+    form.PanTry->setEnabled(true);
+    form.Edit1->setText(e1);
+    form.Edit2->setText(e2);
+}
