@@ -16,8 +16,8 @@ constexpr int topLine = 1;
 constexpr int leftLine = 2;
 
 // Indexed by Rechenart code.
-const std::array<QString, 4> signs { QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("x"),
-    QStringLiteral(":") };
+const std::array<QString, 4> signs {
+    QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("x"), QStringLiteral(":")};
 
 // Digits and backspace pass while the field holds fewer than limit characters; backspace always.
 void FilterDigitKey(const TEdit *field, int limit, QChar &Key)
@@ -146,7 +146,7 @@ void TForm1::PanAllClick(TObject *)
 
 std::array<TPanel *, 5> TForm1::SelectorPanels() const
 {
-    return { PanPlus, PanMinus, PanMult, PanDiv, PanAll };
+    return {PanPlus, PanMinus, PanMult, PanDiv, PanAll};
 }
 
 void TForm1::ButtonsClear()
@@ -171,7 +171,7 @@ void TForm1::PanNewClick(TObject *)
     PanOutClear();
     Edit1->setText(QString());
     Edit2->setText(QString());
-    for (TEdit *bound : { EdiMax1AddSub, EdiMax1MulDiv, EdiMax2AddSub, EdiMax2MulDiv }) {
+    for (TEdit *bound : {EdiMax1AddSub, EdiMax1MulDiv, EdiMax2AddSub, EdiMax2MulDiv}) {
         if (bound->Text().length() < 2)
             bound->setText(QStringLiteral("9"));
     }

@@ -19,7 +19,7 @@ QFont windowFont()
 {
     QFont font;
     // Comic Neue stands in where Comic Sans MS is not installed.
-    font.setFamilies({ QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue") });
+    font.setFamilies({QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue")});
     font.setBold(true);
     font.setPixelSize(windowFontHeight);
     return font;
@@ -35,8 +35,8 @@ TLabel *makeLabel(QWidget *parent, int left, int top, const QString &caption, in
     return label;
 }
 
-TPanel *makePanel(QWidget *parent, const QRect &bounds, int bevelWidth, const QString &caption,
-    TColor color)
+TPanel *makePanel(
+    QWidget *parent, const QRect &bounds, int bevelWidth, const QString &caption, TColor color)
 {
     auto *panel = new TPanel(parent);
     panel->setGeometry(bounds);
@@ -93,31 +93,30 @@ void TForm1::CreateControls()
     Label7 = makeLabel(this, 352, 232, QStringLiteral("    VORKOMMEN SOLLEN"));
     Label8 = makeLabel(this, 312, 72, QStringLiteral("<<-----  WELCHE AUFGABEN ?"));
 
-    PanExit = makePanel(this, { 424, 360, 241, 49 }, buttonBevel,
-        QStringLiteral("... UND TSCHÜSS!"), clPurple);
+    PanExit = makePanel(
+        this, {424, 360, 241, 49}, buttonBevel, QStringLiteral("... UND TSCHÜSS!"), clPurple);
     PanExit->setFontColor(clWhite);
-    PanNew = makePanel(this, { 16, 360, 201, 49 }, buttonBevel, QStringLiteral("NEUE AUFGABE"),
-        clLime);
-    PanTry = makePanel(this, { 224, 360, 193, 49 }, buttonBevel, QStringLiteral("RICHTIG ?"),
-        clYellow);
+    PanNew
+        = makePanel(this, {16, 360, 201, 49}, buttonBevel, QStringLiteral("NEUE AUFGABE"), clLime);
+    PanTry
+        = makePanel(this, {224, 360, 193, 49}, buttonBevel, QStringLiteral("RICHTIG ?"), clYellow);
     PanTry->setEnabled(false);
-    PanPlus = makePanel(this, { 16, 64, 41, 41 }, buttonBevel, QStringLiteral("+"), clFuchsia);
+    PanPlus = makePanel(this, {16, 64, 41, 41}, buttonBevel, QStringLiteral("+"), clFuchsia);
     PanPlus->setBevelOuter(bvLowered);
-    PanMinus = makePanel(this, { 64, 64, 41, 41 }, buttonBevel, QStringLiteral("-"), clSilver);
-    PanMult = makePanel(this, { 112, 64, 41, 41 }, buttonBevel, QStringLiteral("x"), clSilver);
-    PanDiv = makePanel(this, { 160, 64, 41, 41 }, buttonBevel, QStringLiteral(":"), clSilver);
-    PanAll = makePanel(this, { 208, 64, 97, 41 }, buttonBevel, QStringLiteral("+ - x :"),
-        clSilver);
+    PanMinus = makePanel(this, {64, 64, 41, 41}, buttonBevel, QStringLiteral("-"), clSilver);
+    PanMult = makePanel(this, {112, 64, 41, 41}, buttonBevel, QStringLiteral("x"), clSilver);
+    PanDiv = makePanel(this, {160, 64, 41, 41}, buttonBevel, QStringLiteral(":"), clSilver);
+    PanAll = makePanel(this, {208, 64, 97, 41}, buttonBevel, QStringLiteral("+ - x :"), clSilver);
     EdiMax1AddSub = makeBoundField(this, 16, 184);
-    PanZahl1 = makePanel(this, { 16, 120, 97, 49 }, taskBevel, QString(), clAqua);
-    PanRechArt = makePanel(this, { 128, 120, 49, 49 }, taskBevel, QString(), clAqua);
-    PanZahl2 = makePanel(this, { 192, 120, 105, 49 }, taskBevel, QString(), clAqua);
-    for (TPanel *task : { PanZahl1, PanRechArt, PanZahl2 })
+    PanZahl1 = makePanel(this, {16, 120, 97, 49}, taskBevel, QString(), clAqua);
+    PanRechArt = makePanel(this, {128, 120, 49, 49}, taskBevel, QString(), clAqua);
+    PanZahl2 = makePanel(this, {192, 120, 105, 49}, taskBevel, QString(), clAqua);
+    for (TPanel *task : {PanZahl1, PanRechArt, PanZahl2})
         task->setFontHeight(taskFontHeight);
     Edit1 = makeAnswerField(this, 328);
     Edit2 = makeAnswerField(this, 536);
     Edit2->setVisible(false);
-    PanOut = makePanel(this, { 16, 280, 649, 73 }, buttonBevel, QString(), clMedGray);
+    PanOut = makePanel(this, {16, 280, 649, 73}, buttonBevel, QString(), clMedGray);
     PanOut->setBevelInner(bvLowered);
     PanOut->setFontHeight(35);
 
@@ -130,10 +129,10 @@ void TForm1::CreateControls()
     for (const QString &line : NoticeText())
         MemInfo->Lines()->Add(line);
 
-    PanOK = makePanel(this, { 552, 384, 89, 41 }, buttonBevel, QStringLiteral("OK"), clMaroon);
+    PanOK = makePanel(this, {552, 384, 89, 41}, buttonBevel, QStringLiteral("OK"), clMaroon);
     PanOK->setFontColor(clYellow);
-    PanInfo = makePanel(this, { 16, 416, 649, 33 }, buttonBevel,
-        QStringLiteral("INFO-FELD ANZEIGEN"), clBlack);
+    PanInfo = makePanel(
+        this, {16, 416, 649, 33}, buttonBevel, QStringLiteral("INFO-FELD ANZEIGEN"), clBlack);
     PanInfo->setFontColor(clSilver);
     PanInfo->setVisible(false);
     MemOK = new TMemo(this);
@@ -147,9 +146,45 @@ void TForm1::CreateControls()
     Timer1 = new TTimer(this);
     Timer1->setInterval(1000);
 
+    const std::pair<QObject *, const char *> names[] {
+        {PanExit, "PanExit"},
+        {PanNew, "PanNew"},
+        {PanTry, "PanTry"},
+        {PanPlus, "PanPlus"},
+        {PanMinus, "PanMinus"},
+        {PanMult, "PanMult"},
+        {PanDiv, "PanDiv"},
+        {PanAll, "PanAll"},
+        {Label1, "Label1"},
+        {EdiMax1AddSub, "EdiMax1AddSub"},
+        {PanZahl1, "PanZahl1"},
+        {PanRechArt, "PanRechArt"},
+        {PanZahl2, "PanZahl2"},
+        {Label2, "Label2"},
+        {Edit1, "Edit1"},
+        {Label3, "Label3"},
+        {Edit2, "Edit2"},
+        {PanOut, "PanOut"},
+        {Label4, "Label4"},
+        {MemInfo, "MemInfo"},
+        {PanOK, "PanOK"},
+        {PanInfo, "PanInfo"},
+        {MemOK, "MemOK"},
+        {Timer1, "Timer1"},
+        {Label5, "Label5"},
+        {EdiMax1MulDiv, "EdiMax1MulDiv"},
+        {EdiMax2AddSub, "EdiMax2AddSub"},
+        {EdiMax2MulDiv, "EdiMax2MulDiv"},
+        {Label6, "Label6"},
+        {Label7, "Label7"},
+        {Label8, "Label8"},
+    };
+    for (const auto &[control, name] : names)
+        control->setObjectName(QLatin1StringView(name));
+
     // Tab walks the fields; panels take no focus.
-    const std::array<QWidget *, 7> tabOrder { Edit1, Edit2, EdiMax1AddSub, EdiMax2AddSub,
-        EdiMax1MulDiv, EdiMax2MulDiv, MemInfo };
+    const std::array<QWidget *, 7> tabOrder {
+        Edit1, Edit2, EdiMax1AddSub, EdiMax2AddSub, EdiMax1MulDiv, EdiMax2MulDiv, MemInfo};
     for (std::size_t i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }

@@ -15,8 +15,7 @@ struct ErrorRecorder
             titles << title;
             messages << message;
         }))
-    {
-    }
+    { }
     ~ErrorRecorder() { Application::setErrorBox(previous); }
 
     QStringList titles;
@@ -57,8 +56,7 @@ struct ScriptedRandom : RandomSource
     explicit ScriptedRandom(QList<qint64> script = {})
         : values(std::move(script))
         , previous(setRandomSource(this))
-    {
-    }
+    { }
     ~ScriptedRandom() override { setRandomSource(previous); }
     qint64 next(qint64 n) override
     {

@@ -11,7 +11,7 @@ class TestExercise : public QObject
 
     static TPanel *selector(TForm1 &form, int code)
     {
-        return Panels { form.PanPlus, form.PanMinus, form.PanMult, form.PanDiv, form.PanAll }[code];
+        return Panels {form.PanPlus, form.PanMinus, form.PanMult, form.PanDiv, form.PanAll}[code];
     }
 
     static void setBounds(TForm1 &form, const QStringList &bounds)
@@ -36,11 +36,11 @@ private slots:
         QCOMPARE(f.Rechenart(), 0);
         QVERIFY(!f.PanTry->Enabled());
         QCOMPARE(f.PanPlus->BevelOuter(), bvLowered);
-        for (TPanel *p : { f.PanMinus, f.PanMult, f.PanDiv, f.PanAll }) {
+        for (TPanel *p : {f.PanMinus, f.PanMult, f.PanDiv, f.PanAll}) {
             QCOMPARE(p->Color(), clSilver);
             QCOMPARE(p->BevelOuter(), bvRaised);
         }
-        for (TPanel *p : { f.PanZahl1, f.PanRechArt, f.PanZahl2 }) {
+        for (TPanel *p : {f.PanZahl1, f.PanRechArt, f.PanZahl2}) {
             QCOMPARE(p->Caption(), QString());
             QCOMPARE(p->Color(), clAqua);
         }
@@ -50,7 +50,7 @@ private slots:
         QCOMPARE(f.Edit2->Color(), clCream);
         QVERIFY(!f.Edit2->Visible());
         QVERIFY(!f.Label3->Visible());
-        for (TEdit *e : { f.EdiMax1AddSub, f.EdiMax2AddSub, f.EdiMax1MulDiv, f.EdiMax2MulDiv }) {
+        for (TEdit *e : {f.EdiMax1AddSub, f.EdiMax2AddSub, f.EdiMax1MulDiv, f.EdiMax2MulDiv}) {
             QCOMPARE(e->Text(), QStringLiteral("10"));
             QCOMPARE(e->Color(), clWindow);
         }
@@ -85,10 +85,10 @@ private slots:
     {
         QTest::addColumn<QList<int>>("clicks");
         QTest::addColumn<int>("code");
-        QTest::newRow("x") << QList<int> { 2 } << 2;
-        QTest::newRow(": then + - x :") << QList<int> { 3, 4 } << 4;
-        QTest::newRow("every panel, back to +") << QList<int> { 1, 2, 3, 4, 0 } << 0;
-        QTest::newRow("the highlighted one again") << QList<int> { 1, 1 } << 1;
+        QTest::newRow("x") << QList<int> {2} << 2;
+        QTest::newRow(": then + - x :") << QList<int> {3, 4} << 4;
+        QTest::newRow("every panel, back to +") << QList<int> {1, 2, 3, 4, 0} << 0;
+        QTest::newRow("the highlighted one again") << QList<int> {1, 1} << 1;
     }
     void selector()
     {
@@ -140,45 +140,43 @@ private slots:
         QTest::addColumn<QList<qint64>>("script");
         QTest::addColumn<QList<qint64>>("asked");
         QTest::addColumn<QString>("task");
-        const QStringList tens { "10", "10", "10", "10" };
-        QTest::newRow("addition") << 0 << tens << QList<qint64> { 3, 4 } << QList<qint64> { 11, 11 }
+        const QStringList tens {"10", "10", "10", "10"};
+        QTest::newRow("addition") << 0 << tens << QList<qint64> {3, 4} << QList<qint64> {11, 11}
                                   << "3 + 4";
-        QTest::newRow("addition 0 + 0") << 0 << tens << QList<qint64> { 0, 0 }
-                                        << QList<qint64> { 11, 11 } << "0 + 0";
+        QTest::newRow("addition 0 + 0")
+            << 0 << tens << QList<qint64> {0, 0} << QList<qint64> {11, 11} << "0 + 0";
         QTest::newRow("subtraction, second bound cut to the first operand")
-            << 1 << QStringList { "10", "9999", "10", "10" } << QList<qint64> { 3, 2 }
-            << QList<qint64> { 11, 4 } << "3 - 2";
+            << 1 << QStringList {"10", "9999", "10", "10"} << QList<qint64> {3, 2}
+            << QList<qint64> {11, 4} << "3 - 2";
         QTest::newRow("subtraction, second bound below the first operand")
-            << 1 << QStringList { "50", "20", "10", "10" } << QList<qint64> { 40, 20 }
-            << QList<qint64> { 51, 21 } << "40 - 20";
+            << 1 << QStringList {"50", "20", "10", "10"} << QList<qint64> {40, 20}
+            << QList<qint64> {51, 21} << "40 - 20";
         QTest::newRow("multiplication uses the x : bounds")
-            << 2 << QStringList { "10", "10", "12", "30" } << QList<qint64> { 12, 29 }
-            << QList<qint64> { 13, 31 } << "12 x 29";
-        QTest::newRow("division, coin 0") << 3 << tens << QList<qint64> { 5, 0, 3 }
-                                          << QList<qint64> { 11, 2, 11 } << "5 : 3";
+            << 2 << QStringList {"10", "10", "12", "30"} << QList<qint64> {12, 29}
+            << QList<qint64> {13, 31} << "12 x 29";
+        QTest::newRow("division, coin 0")
+            << 3 << tens << QList<qint64> {5, 0, 3} << QList<qint64> {11, 2, 11} << "5 : 3";
         QTest::newRow("division, coin 1 raises the dividend below the bound")
-            << 3 << tens << QList<qint64> { 5, 1, 4, 7 } << QList<qint64> { 11, 2, 5, 11 }
-            << "9 : 7";
+            << 3 << tens << QList<qint64> {5, 1, 4, 7} << QList<qint64> {11, 2, 5, 11} << "9 : 7";
         QTest::newRow("division, a zero divisor is drawn again")
-            << 3 << tens << QList<qint64> { 5, 0, 0, 0, 4 } << QList<qint64> { 11, 2, 11, 11, 11 }
+            << 3 << tens << QList<qint64> {5, 0, 0, 0, 4} << QList<qint64> {11, 2, 11, 11, 11}
             << "5 : 4";
         QTest::newRow("division, raise from the bound itself draws 0")
-            << 3 << tens << QList<qint64> { 10, 1, 0, 2 } << QList<qint64> { 11, 2, 0, 11 }
-            << "10 : 2";
+            << 3 << tens << QList<qint64> {10, 1, 0, 2} << QList<qint64> {11, 2, 0, 11} << "10 : 2";
         QTest::newRow("division, divisor bound 00 gives divisor 1 without waiting")
-            << 3 << QStringList { "10", "10", "10", "00" } << QList<qint64> { 6, 0 }
-            << QList<qint64> { 11, 2 } << "6 : 1";
+            << 3 << QStringList {"10", "10", "10", "00"} << QList<qint64> {6, 0}
+            << QList<qint64> {11, 2} << "6 : 1";
         QTest::newRow("division, pasted negative bounds")
-            << 3 << QStringList { "10", "10", "-5", "-3" } << QList<qint64> { 0, 1, 0 }
-            << QList<qint64> { -4, 2, -5 } << "0 : 1";
+            << 3 << QStringList {"10", "10", "-5", "-3"} << QList<qint64> {0, 1, 0}
+            << QList<qint64> {-4, 2, -5} << "0 : 1";
         QTest::newRow("mixed draws its kind first")
-            << 4 << tens << QList<qint64> { 2, 3, 4 } << QList<qint64> { 4, 11, 11 } << "3 x 4";
-        QTest::newRow("mixed division") << 4 << tens << QList<qint64> { 3, 5, 0, 2 }
-                                        << QList<qint64> { 4, 11, 2, 11 } << "5 : 2";
+            << 4 << tens << QList<qint64> {2, 3, 4} << QList<qint64> {4, 11, 11} << "3 x 4";
+        QTest::newRow("mixed division")
+            << 4 << tens << QList<qint64> {3, 5, 0, 2} << QList<qint64> {4, 11, 2, 11} << "5 : 2";
         QTest::newRow("largest pasted bounds do not overflow")
-            << 0 << QStringList { "2147483647", "2147483647", "10", "10" }
-            << QList<qint64> { 2147483647, 2147483647 }
-            << QList<qint64> { 2147483648LL, 2147483648LL } << "2147483647 + 2147483647";
+            << 0 << QStringList {"2147483647", "2147483647", "10", "10"}
+            << QList<qint64> {2147483647, 2147483647} << QList<qint64> {2147483648LL, 2147483648LL}
+            << "2147483647 + 2147483647";
     }
     void taskFromScriptedDraws()
     {
@@ -205,15 +203,14 @@ private slots:
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<QList<qint64>>("asked");
-        QTest::newRow("empty and one digit become 9")
-            << QStringList { "", "5", "0", "9" } << QStringList { "9", "9", "9", "9" }
-            << QList<qint64> { 10, 10 };
+        QTest::newRow("empty and one digit become 9") << QStringList {"", "5", "0",
+            "9"} << QStringList {"9", "9", "9", "9"} << QList<qint64> {10, 10};
         QTest::newRow("two characters stay")
-            << QStringList { "05", "00", "10", "99" } << QStringList { "05", "00", "10", "99" }
-            << QList<qint64> { 6, 1 };
+            << QStringList {"05", "00", "10", "99"} << QStringList {"05", "00", "10", "99"}
+            << QList<qint64> {6, 1};
         QTest::newRow("a pasted one-character text is repaired before it is converted")
-            << QStringList { "x", "-", "1", "12" } << QStringList { "9", "9", "9", "12" }
-            << QList<qint64> { 10, 10 };
+            << QStringList {"x", "-", "1", "12"} << QStringList {"9", "9", "9", "12"}
+            << QList<qint64> {10, 10};
     }
     void boundRepair()
     {
@@ -224,8 +221,8 @@ private slots:
         setBounds(w.form, before);
         ScriptedRandom random;
         click(w.form.PanNew);
-        QCOMPARE((QStringList { w.form.EdiMax1AddSub->Text(), w.form.EdiMax2AddSub->Text(),
-                     w.form.EdiMax1MulDiv->Text(), w.form.EdiMax2MulDiv->Text() }),
+        QCOMPARE((QStringList {w.form.EdiMax1AddSub->Text(), w.form.EdiMax2AddSub->Text(),
+                     w.form.EdiMax1MulDiv->Text(), w.form.EdiMax2MulDiv->Text()}),
             after);
         QCOMPARE(random.asked, asked);
         QVERIFY(w.errors.messages.isEmpty());
@@ -236,7 +233,7 @@ private slots:
         Window w;
         w.form.EdiMax1MulDiv->setText(QStringLiteral("abc"));
         w.form.EdiMax2MulDiv->setText(QStringLiteral("1 2"));
-        ScriptedRandom random({ 4, 5 });
+        ScriptedRandom random({4, 5});
         click(w.form.PanNew);
         QVERIFY(w.errors.messages.isEmpty());
         QCOMPARE(task(w.form), QStringLiteral("4 + 5"));
@@ -245,7 +242,7 @@ private slots:
     void failingBoundLeavesThePreviousTask()
     {
         Window w;
-        ScriptedRandom random({ 4, 5 });
+        ScriptedRandom random({4, 5});
         click(w.form.PanNew);
         w.form.Edit1->setText(QStringLiteral("9"));
         click(w.form.PanTry);
@@ -254,8 +251,8 @@ private slots:
         w.form.EdiMax1MulDiv->setText(QStringLiteral("abc"));
         click(w.form.PanDiv);
         click(w.form.PanNew);
-        QCOMPARE(w.errors.messages,
-            QStringList { QStringLiteral("'abc' is not a valid integer value.") });
+        QCOMPARE(
+            w.errors.messages, QStringList {QStringLiteral("'abc' is not a valid integer value.")});
         // the steps before the conversion took effect, the task panels did not change
         QCOMPARE(w.form.PanOut->Color(), clMedGray);
         QCOMPARE(w.form.PanOut->Caption(), QString());
@@ -270,12 +267,12 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QStringList>("bounds");
-        QTest::newRow("addition") << 0 << QStringList { "10", "10", "10", "10" };
+        QTest::newRow("addition") << 0 << QStringList {"10", "10", "10", "10"};
         QTest::newRow("subtraction, large second bound")
-            << 1 << QStringList { "10", "9999", "10", "10" };
-        QTest::newRow("multiplication") << 2 << QStringList { "10", "10", "12", "20" };
-        QTest::newRow("division") << 3 << QStringList { "10", "10", "10", "10" };
-        QTest::newRow("division, divisor bound 1") << 3 << QStringList { "10", "10", "20", "01" };
+            << 1 << QStringList {"10", "9999", "10", "10"};
+        QTest::newRow("multiplication") << 2 << QStringList {"10", "10", "12", "20"};
+        QTest::newRow("division") << 3 << QStringList {"10", "10", "10", "10"};
+        QTest::newRow("division, divisor bound 1") << 3 << QStringList {"10", "10", "20", "01"};
     }
     void rangesOfEveryKind()
     {
@@ -321,13 +318,13 @@ private slots:
             QCOMPARE(w.form.Label3->Visible(), sign == QStringLiteral(":"));
             QCOMPARE(w.form.Rechenart(), 4);
         }
-        QCOMPARE(signs, (QSet<QString> { "+", "-", "x", ":" }));
+        QCOMPARE(signs, (QSet<QString> {"+", "-", "x", ":"}));
     }
 
     void newTaskClearsAnswersAndRemainderField()
     {
         Window w;
-        ScriptedRandom random({ 7, 0, 2, 1, 1 });
+        ScriptedRandom random({7, 0, 2, 1, 1});
         click(w.form.PanDiv);
         click(w.form.PanNew);
         w.form.Edit1->setText(QStringLiteral("3"));
@@ -359,41 +356,126 @@ private slots:
         const QString near = QStringLiteral("EIN BISSCHEN DANEBEN !");
         const QString wrong = QStringLiteral("LEIDER FALSCH !");
         const QString missing = QStringLiteral("Da fehlt noch eine Ansage!");
-        QTest::newRow("7 + 5 = 12") << "7" << "+" << "5" << "12" << "" << right << clGreen;
-        QTest::newRow("7 + 5, 13") << "7" << "+" << "5" << "13" << "" << near << clYellow;
-        QTest::newRow("7 + 5, 11") << "7" << "+" << "5" << "11" << "" << near << clYellow;
-        QTest::newRow("7 + 5, 20") << "7" << "+" << "5" << "20" << "" << wrong << clRed;
-        QTest::newRow("7 + 5, leading zeros") << "7" << "+" << "5" << "0012" << "" << right
-                                              << clGreen;
-        QTest::newRow("9 - 4 = 5") << "9" << "-" << "4" << "5" << "" << right << clGreen;
-        QTest::newRow("9 - 4, 7") << "9" << "-" << "4" << "7" << "" << wrong << clRed;
-        QTest::newRow("6 x 7 = 42") << "6" << "x" << "7" << "42" << "" << right << clGreen;
-        QTest::newRow("6 x 7, 43") << "6" << "x" << "7" << "43" << "" << near << clYellow;
-        QTest::newRow("7 x 0 = 007") << "7" << "x" << "0" << "007" << "" << wrong << clRed;
-        QTest::newRow("17 : 5 = 3 R 2") << "17" << ":" << "5" << "3" << "2" << right << clGreen;
-        QTest::newRow("17 : 5, remainder off by one")
-            << "17" << ":" << "5" << "3" << "3" << near << clYellow;
-        QTest::newRow("17 : 5, quotient off by one")
-            << "17" << ":" << "5" << "4" << "2" << near << clYellow;
-        QTest::newRow("17 : 5, both off by one") << "17" << ":" << "5" << "2" << "3" << wrong
-                                                 << clRed;
-        QTest::newRow("17 : 5, 2 R 7") << "17" << ":" << "5" << "2" << "7" << wrong << clRed;
-        QTest::newRow("3 : 7 = 0 R 3") << "3" << ":" << "7" << "0" << "3" << right << clGreen;
-        QTest::newRow("0 : 1 = 0 R 0") << "0" << ":" << "1" << "0" << "0" << right << clGreen;
-        QTest::newRow("division without remainder answer")
-            << "17" << ":" << "5" << "3" << "" << missing << clWhite;
-        QTest::newRow("no answer, remainder given")
-            << "17" << ":" << "5" << "" << "2" << missing << clWhite;
-        QTest::newRow("addition without answer") << "7" << "+" << "5" << "" << "" << missing
-                                                 << clWhite;
-        QTest::newRow("addition ignores an empty remainder")
-            << "7" << "+" << "5" << "12" << "" << right << clGreen;
-        QTest::newRow("largest addition, off by one")
-            << "2147483647" << "+" << "1" << "2147483647" << "" << near << clYellow;
-        QTest::newRow("product beyond 32 bits is not 0")
-            << "65536" << "x" << "65536" << "0" << "" << wrong << clRed;
-        QTest::newRow("subtraction far below a pasted answer")
-            << "0" << "-" << "2147483647" << "2147483647" << "" << wrong << clRed;
+        QTest::newRow("7 + 5 = 12") << "7"
+                                    << "+"
+                                    << "5"
+                                    << "12"
+                                    << "" << right << clGreen;
+        QTest::newRow("7 + 5, 13") << "7"
+                                   << "+"
+                                   << "5"
+                                   << "13"
+                                   << "" << near << clYellow;
+        QTest::newRow("7 + 5, 11") << "7"
+                                   << "+"
+                                   << "5"
+                                   << "11"
+                                   << "" << near << clYellow;
+        QTest::newRow("7 + 5, 20") << "7"
+                                   << "+"
+                                   << "5"
+                                   << "20"
+                                   << "" << wrong << clRed;
+        QTest::newRow("7 + 5, leading zeros") << "7"
+                                              << "+"
+                                              << "5"
+                                              << "0012"
+                                              << "" << right << clGreen;
+        QTest::newRow("9 - 4 = 5") << "9"
+                                   << "-"
+                                   << "4"
+                                   << "5"
+                                   << "" << right << clGreen;
+        QTest::newRow("9 - 4, 7") << "9"
+                                  << "-"
+                                  << "4"
+                                  << "7"
+                                  << "" << wrong << clRed;
+        QTest::newRow("6 x 7 = 42") << "6"
+                                    << "x"
+                                    << "7"
+                                    << "42"
+                                    << "" << right << clGreen;
+        QTest::newRow("6 x 7, 43") << "6"
+                                   << "x"
+                                   << "7"
+                                   << "43"
+                                   << "" << near << clYellow;
+        QTest::newRow("7 x 0 = 007") << "7"
+                                     << "x"
+                                     << "0"
+                                     << "007"
+                                     << "" << wrong << clRed;
+        QTest::newRow("17 : 5 = 3 R 2") << "17"
+                                        << ":"
+                                        << "5"
+                                        << "3"
+                                        << "2" << right << clGreen;
+        QTest::newRow("17 : 5, remainder off by one") << "17"
+                                                      << ":"
+                                                      << "5"
+                                                      << "3"
+                                                      << "3" << near << clYellow;
+        QTest::newRow("17 : 5, quotient off by one") << "17"
+                                                     << ":"
+                                                     << "5"
+                                                     << "4"
+                                                     << "2" << near << clYellow;
+        QTest::newRow("17 : 5, both off by one") << "17"
+                                                 << ":"
+                                                 << "5"
+                                                 << "2"
+                                                 << "3" << wrong << clRed;
+        QTest::newRow("17 : 5, 2 R 7") << "17"
+                                       << ":"
+                                       << "5"
+                                       << "2"
+                                       << "7" << wrong << clRed;
+        QTest::newRow("3 : 7 = 0 R 3") << "3"
+                                       << ":"
+                                       << "7"
+                                       << "0"
+                                       << "3" << right << clGreen;
+        QTest::newRow("0 : 1 = 0 R 0") << "0"
+                                       << ":"
+                                       << "1"
+                                       << "0"
+                                       << "0" << right << clGreen;
+        QTest::newRow("division without remainder answer") << "17"
+                                                           << ":"
+                                                           << "5"
+                                                           << "3"
+                                                           << "" << missing << clWhite;
+        QTest::newRow("no answer, remainder given") << "17"
+                                                    << ":"
+                                                    << "5"
+                                                    << ""
+                                                    << "2" << missing << clWhite;
+        QTest::newRow("addition without answer") << "7"
+                                                 << "+"
+                                                 << "5"
+                                                 << ""
+                                                 << "" << missing << clWhite;
+        QTest::newRow("addition ignores an empty remainder") << "7"
+                                                             << "+"
+                                                             << "5"
+                                                             << "12"
+                                                             << "" << right << clGreen;
+        QTest::newRow("largest addition, off by one") << "2147483647"
+                                                      << "+"
+                                                      << "1"
+                                                      << "2147483647"
+                                                      << "" << near << clYellow;
+        QTest::newRow("product beyond 32 bits is not 0") << "65536"
+                                                         << "x"
+                                                         << "65536"
+                                                         << "0"
+                                                         << "" << wrong << clRed;
+        QTest::newRow("subtraction far below a pasted answer") << "0"
+                                                               << "-"
+                                                               << "2147483647"
+                                                               << "2147483647"
+                                                               << "" << wrong << clRed;
     }
     void verdict()
     {
@@ -431,11 +513,15 @@ private slots:
         QTest::addColumn<QString>("e1");
         QTest::addColumn<QString>("e2");
         QTest::addColumn<QString>("message");
-        QTest::newRow("letters in the result") << "12a" << "1" << "'12a' is not a valid integer value.";
-        QTest::newRow("trailing blank in the remainder")
-            << "3" << "2 " << "'2 ' is not a valid integer value.";
-        QTest::newRow("result beyond 32 bits")
-            << "4294967296" << "1" << "'4294967296' is not a valid integer value.";
+        QTest::newRow("letters in the result") << "12a"
+                                               << "1"
+                                               << "'12a' is not a valid integer value.";
+        QTest::newRow("trailing blank in the remainder") << "3"
+                                                         << "2 "
+                                                         << "'2 ' is not a valid integer value.";
+        QTest::newRow("result beyond 32 bits") << "4294967296"
+                                               << "1"
+                                               << "'4294967296' is not a valid integer value.";
     }
     void unconvertibleAnswerLeavesTheVerdictNeutral()
     {
@@ -446,7 +532,7 @@ private slots:
         showTask(w.form, "17", ":", "5", e1, e2);
         w.form.Meldung(0);
         click(w.form.PanTry);
-        QCOMPARE(w.errors.messages, QStringList { message });
+        QCOMPARE(w.errors.messages, QStringList {message});
         QCOMPARE(w.form.PanOut->Color(), clMedGray);
         QCOMPARE(w.form.PanOut->Caption(), QString());
     }
@@ -456,13 +542,13 @@ private slots:
         Window w;
         showTask(w.form, "5", ":", "0", "1", "1");
         click(w.form.PanTry);
-        QCOMPARE(w.errors.messages, QStringList { QStringLiteral("Division by zero.") });
+        QCOMPARE(w.errors.messages, QStringList {QStringLiteral("Division by zero.")});
     }
 
     void taskIsJudgedByItsOwnSign()
     {
         Window w;
-        ScriptedRandom random({ 6, 3 });
+        ScriptedRandom random({6, 3});
         click(w.form.PanNew);
         click(w.form.PanMult);
         w.form.Edit1->setText(QStringLiteral("9"));
@@ -474,8 +560,8 @@ private slots:
     {
         Window w;
         click(w.form.PanMult);
-        setBounds(w.form, { "10", "10", "9999", "999" });
-        ScriptedRandom random({ 9999, 999 });
+        setBounds(w.form, {"10", "10", "9999", "999"});
+        ScriptedRandom random({9999, 999});
         click(w.form.PanNew);
         QCOMPARE(task(w.form), QStringLiteral("9999 x 999"));
         QTest::keyClicks(w.form.Edit1, QStringLiteral("9989001"));

@@ -91,7 +91,7 @@ private slots:
         draw(1000000);
         QCOMPARE(draw(1000000), afterZero);
 
-        for (const qint64 n : { qint64(0), qint64(-1), qint64(-2147483648LL) })
+        for (const qint64 n : {qint64(0), qint64(-1), qint64(-2147483648LL)})
             QCOMPARE(draw(n), qint64(0));
     }
 
@@ -111,13 +111,20 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
         QTest::newRow("letter at the end gets a full stop")
-            << "'abc' is not a valid integer value" << "'abc' is not a valid integer value.";
-        QTest::newRow("full stop stays single") << "Done." << "Done.";
-        QTest::newRow("exclamation mark sorts before the full stop") << "Oops!" << "Oops!";
-        QTest::newRow("comma sorts before the full stop") << "a," << "a,";
-        QTest::newRow("slash sorts after the full stop") << "a/" << "a/.";
-        QTest::newRow("digit sorts after the full stop") << "file 1" << "file 1.";
-        QTest::newRow("empty stays empty") << "" << "";
+            << "'abc' is not a valid integer value"
+            << "'abc' is not a valid integer value.";
+        QTest::newRow("full stop stays single") << "Done."
+                                                << "Done.";
+        QTest::newRow("exclamation mark sorts before the full stop") << "Oops!"
+                                                                     << "Oops!";
+        QTest::newRow("comma sorts before the full stop") << "a,"
+                                                          << "a,";
+        QTest::newRow("slash sorts after the full stop") << "a/"
+                                                         << "a/.";
+        QTest::newRow("digit sorts after the full stop") << "file 1"
+                                                         << "file 1.";
+        QTest::newRow("empty stays empty") << ""
+                                           << "";
     }
     void errorBoxMessage()
     {
@@ -126,8 +133,8 @@ private slots:
         ErrorRecorder errors;
         const bool finished = Application::dispatch([&] { throw EConvertError(message); });
         QVERIFY(!finished);
-        QCOMPARE(errors.messages, QStringList { shown });
-        QCOMPARE(errors.titles, QStringList { QCoreApplication::applicationName() });
+        QCOMPARE(errors.messages, QStringList {shown});
+        QCOMPARE(errors.titles, QStringList {QCoreApplication::applicationName()});
     }
 
     void dispatchContainsEveryFailure()

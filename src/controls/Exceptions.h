@@ -11,8 +11,7 @@ public:
     explicit Exception(const QString &message)
         : message_(message)
         , utf8_(message.toUtf8())
-    {
-    }
+    { }
     const QString &Message() const { return message_; }
     const char *what() const noexcept override { return utf8_.constData(); }
 

@@ -16,7 +16,8 @@ public:
             return 0;
         // Rejection keeps the result uniform for every n up to 2^63.
         const quint64 range = quint64(n);
-        const quint64 limit = std::numeric_limits<quint64>::max() - std::numeric_limits<quint64>::max() % range;
+        const quint64 limit
+            = std::numeric_limits<quint64>::max() - std::numeric_limits<quint64>::max() % range;
         quint64 value = raw;
         while (value >= limit)
             value = engine_();
@@ -25,7 +26,7 @@ public:
     void seed(quint64 s) { engine_.seed(s); }
 
 private:
-    std::mt19937_64 engine_ { 0 };
+    std::mt19937_64 engine_ {0};
 };
 
 Generator &generator()

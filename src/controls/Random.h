@@ -16,5 +16,6 @@ qint64 draw(qint64 n);
 void Randomize();
 void RandSeed(quint64 seed);
 
-// Replaces the source of draw(); nullptr restores the program's generator. Returns the previous one.
+// Replaces the source of draw(); nullptr restores the program's generator. Returns the previous
+// one.
 RandomSource *setRandomSource(RandomSource *source);

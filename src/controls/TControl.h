@@ -2,8 +2,8 @@
 
 #include "Colors.h"
 
-#include <QObject>
 #include <QFont>
+#include <QObject>
 #include <QPalette>
 #include <functional>
 
@@ -33,7 +33,10 @@ public:
         f.setPixelSize(pixels);
         this->setFont(f);
     }
-    TColor FontColor() const { return this->palette().color(QPalette::Active, QPalette::WindowText).rgb(); }
+    TColor FontColor() const
+    {
+        return this->palette().color(QPalette::Active, QPalette::WindowText).rgb();
+    }
     void setFontColor(TColor color)
     {
         QPalette p = this->palette();

@@ -28,8 +28,8 @@ QString typedCharacters(const QKeyEvent *event)
 
 bool isClipboardOrUndoKey(const QKeyEvent *event)
 {
-    for (const auto key : { QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Copy,
-             QKeySequence::Undo, QKeySequence::Redo, QKeySequence::SelectAll }) {
+    for (const auto key : {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Copy,
+             QKeySequence::Undo, QKeySequence::Redo, QKeySequence::SelectAll}) {
         if (event->matches(key))
             return true;
     }

@@ -11,6 +11,8 @@ using TKeyPressEvent = std::function<void(TObject *Sender, QChar &Key)>;
 // arrows, Home, End) edit as usual; clipboard and undo shortcuts and dropped text are refused.
 class TEdit : public TControl<QLineEdit>
 {
+    Q_OBJECT
+
 public:
     explicit TEdit(QWidget *parent);
 

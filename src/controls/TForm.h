@@ -7,6 +7,8 @@
 // A top-level window. Top, Left, Width and Height are its outer frame in screen coordinates.
 class TForm : public TControl<QWidget>
 {
+    Q_OBJECT
+
 public:
     explicit TForm(QWidget *parent = nullptr);
 

@@ -8,6 +8,8 @@
 // takes the size of its text; otherwise the text is laid out in the label's fixed box.
 class TLabel : public TControl<QLabel>
 {
+    Q_OBJECT
+
 public:
     explicit TLabel(QWidget *parent);
 

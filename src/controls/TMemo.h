@@ -8,6 +8,8 @@
 // A multi-line text field that shows its Lines.
 class TMemo : public TControl<QPlainTextEdit>
 {
+    Q_OBJECT
+
 public:
     explicit TMemo(QWidget *parent);
 

@@ -10,6 +10,8 @@ enum TBevelCut { bvNone, bvLowered, bvRaised };
 // OnClick while it is enabled, and a disabled panel looks the same as an enabled one.
 class TPanel : public TControl<QWidget>
 {
+    Q_OBJECT
+
 public:
     explicit TPanel(QWidget *parent);
 

@@ -7,6 +7,8 @@
 // Runs OnTimer every Interval milliseconds while enabled.
 class TTimer : public QTimer
 {
+    Q_OBJECT
+
 public:
     explicit TTimer(QObject *parent);
 
