@@ -1,0 +1,357 @@
+#include "Fixture.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QScreen>
+
+// The notice, the settings file "Quobel.ok" and the handlers that frame a run.
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+    static QByteArray acknowledged() { return QByteArrayLiteral("GELESEN OK\r\n1\r\n1\r\n"); }
+
+    static void verifyNoticeShown(TForm1 &form, bool shown)
+    {
+        QCOMPARE(form.MemInfo->Visible(), shown);
+        QCOMPARE(form.PanOK->Visible(), shown);
+        QCOMPARE(form.PanInfo->Visible(), !shown);
+        QCOMPARE(form.EdiMax2AddSub->Visible(), !shown);
+        QCOMPARE(form.EdiMax1MulDiv->Visible(), !shown);
+        QCOMPARE(form.EdiMax2MulDiv->Visible(), !shown);
+        QVERIFY(form.EdiMax1AddSub->Visible());
+    }
+
+    // Makes the settings file a directory, which cannot be read or replaced even by root.
+    static void blockSettingsFile(const WorkDir &dir)
+    {
+        QVERIFY(QDir(dir.dir.path()).mkdir(QStringLiteral("Quobel.ok")));
+        QFile file(dir.settingsPath());
+        QVERIFY(!file.open(QIODevice::ReadOnly));
+        QSaveFile save(dir.settingsPath());
+        QVERIFY(!save.open(QIODevice::WriteOnly) || !save.commit());
+    }
+
+private slots:
+    void firstRunShowsTheNoticeAndOkRecordsIt()
+    {
+        Window w;
+        verifyNoticeShown(w.form, true);
+        QCOMPARE(w.form.Top(), 1);
+        QCOMPARE(w.form.Left(), 1);
+        QCOMPARE(w.form.MemOK->Lines()->Count(), 0);
+        QVERIFY(!QFile::exists(w.dir.settingsPath()));
+
+        click(w.form.PanOK);
+        verifyNoticeShown(w.form, false);
+        QCOMPARE(w.dir.read("Quobel.ok"), acknowledged());
+        QCOMPARE(w.dir.read("Quobel.ok").size(), 18);
+        QVERIFY(w.errors.messages.isEmpty());
+    }
+
+    void noticeText()
+    {
+        Window w;
+        const QStringList expected {"                       ACHTUNG! ERST LESEN!", " ", " ", " ",
+            " ", "FREEWARE WIRD VON EINEM ZUM ANDEREN WEITER ",
+            "GEGEBEN UND KANN DESHALB COMPUTERVIREN ",
+            "ENTHALTEN. UNTERSUCHT DAS PROGRAMM ALSO AUF ",
+            "JEDEN FALL ZUERST MIT EINEM ANTIVIRENPROGRAMM!",
+            "MIT OK KLICKT IHR DIESES FELD WEG. IHR KÖNNT ",
+            "DANN MIT \"... UND TSCHÜSS!\" AUS DEM PROGRAMM ",
+            "AUSSTEIGEN UND EINEN VIRENCHECK MACHEN ODER ",
+            "NICHT AUSSTEIGEN UND DAS PROGRAMM BENUTZEN.", "",
+            "SO WIRD'S GEMACHT:", "MIT DEN KNÖPFEN OBEN LINKS AUSWÄHLEN, OB +, -, ",
+            "x, : ODER ALLES DURCHEINANDER.", "UM EINE AUFGABE GESTELLT ZU BEKOMMEN, EINFACH ",
+            "AUF \"NEUE AUFGABE\" KLICKEN. DANN DAHINTER DAS ", "ERGEBNIS EINGEBEN.",
+            "UM ZU SEHEN OB DAS ANGESAGTE ERGEBNIS RICHTIG ", "IST, AUF \"RICHTIG ?\" KLICKEN.",
+            "UM AUCH GRÖSSERE AUFGABEN BEKOMMEN ZU KÖNNEN, ",
+            "KANN MAN GRÖSSERE ZAHLEN IN DIE FELDER UNTER ",
+            "DER AUFGABE EINGEBEN.  FÜR + - AUFGABEN KANN MAN ",
+            "ANDERE HÖCHSTZAHLEN EINGEBEN ALS FÜR x : ",
+            "AUFGABEN, WEIL x : AUFGABEN MIT HÖHEREN ZAHLEN ",
+            "MEIST SCHWIERIGER SIND ALS + - AUFGABEN.", "VIEL SPASS BEIM RECHNEN!",
+            "UND JA NICHT SCHUMMELN!"};
+        QCOMPARE(w.form.MemInfo->Lines()->List(), expected);
+        QCOMPARE(w.form.MemInfo->document()->blockCount(), 30);
+        QCOMPARE(w.form.MemInfo->toPlainText().split(u'\n'), expected);
+    }
+
+    void startFromSettingsFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("noticeShown");
+        QTest::addColumn<QPoint>("position");
+        const QPoint design(218, 159);
+        QTest::newRow("mark and position")
+            << QByteArray("GELESEN OK\r\n300\r\n40\r\n") << false << QPoint(40, 300);
+        QTest::newRow("mark with more after it")
+            << QByteArray("GELESEN OK!!!\r\n300\r\n40\r\n") << false << QPoint(40, 300);
+        QTest::newRow("small letters are no mark")
+            << QByteArray("gelesen ok\r\n300\r\n40\r\n") << true << QPoint(40, 300);
+        QTest::newRow("a blank before is no mark")
+            << QByteArray(" GELESEN OK\r\n") << true << design;
+        QTest::newRow("LF only") << QByteArray("GELESEN OK\n300\n40\n") << false << QPoint(40, 300);
+        QTest::newRow("CR only") << QByteArray("GELESEN OK\r300\r40\r") << false << QPoint(40, 300);
+        QTest::newRow("last line without an end")
+            << QByteArray("GELESEN OK\r\n300\r\n40") << false << QPoint(40, 300);
+        QTest::newRow("empty file") << QByteArray() << true << design;
+        QTest::newRow("empty position lines")
+            << QByteArray("GELESEN OK\r\n\r\n\r\n") << false << design;
+        QTest::newRow("only the top line")
+            << QByteArray("GELESEN OK\r\n250\r\n") << false << QPoint(218, 250);
+        QTest::newRow("signs and blanks the conversion accepts")
+            << QByteArray("GELESEN OK\r\n  +0300\r\n040\r\n") << false << QPoint(40, 300);
+    }
+    void startFromSettingsFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, noticeShown);
+        QFETCH(QPoint, position);
+        Window w(&bytes);
+        verifyNoticeShown(w.form, noticeShown);
+        QCOMPARE(QPoint(w.form.Left(), w.form.Top()), position);
+        QVERIFY(w.errors.messages.isEmpty());
+    }
+
+    void failingStartStillShowsTheWindow_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("noticeShown");
+        QTest::addColumn<QPoint>("position");
+        QTest::newRow("corrupt top line")
+            << QByteArray("x\r\nabc\r\n40\r\n") << "'abc' is not a valid integer value." << true
+            << QPoint(218, 159);
+        QTest::newRow("corrupt left line after the mark")
+            << QByteArray("GELESEN OK\r\n300\r\nxyz\r\n") << "'xyz' is not a valid integer value."
+            << false << QPoint(218, 300);
+        QTest::newRow("top beyond 32 bits")
+            << QByteArray("GELESEN OK\r\n99999999999\r\n1\r\n")
+            << "'99999999999' is not a valid integer value." << false << QPoint(218, 159);
+    }
+    void failingStartStillShowsTheWindow()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QFETCH(bool, noticeShown);
+        QFETCH(QPoint, position);
+        Window w(&bytes);
+        QCOMPARE(w.errors.messages, QStringList {message});
+        verifyNoticeShown(w.form, noticeShown);
+        QCOMPARE(QPoint(w.form.Left(), w.form.Top()), position);
+        w.form.ShowOnScreen();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    }
+
+    void unreadableSettingsFile()
+    {
+        WorkDir dir;
+        blockSettingsFile(dir);
+        ErrorRecorder errors;
+        TForm1 form;
+        QCOMPARE(errors.messages,
+            QStringList {QStringLiteral("Cannot open file %1.").arg(dir.settingsPath())});
+        verifyNoticeShown(form, true);
+    }
+
+    void unwritableSettingsFile()
+    {
+        Window w;
+        blockSettingsFile(w.dir);
+        const QString message = QStringLiteral("Cannot create file %1.").arg(w.dir.settingsPath());
+        w.form.show();
+        click(w.form.PanOK);
+        QCOMPARE(w.errors.messages, QStringList {message});
+        verifyNoticeShown(w.form, false);
+        click(w.form.PanExit);
+        QCOMPARE(w.errors.messages, (QStringList {message, message}));
+        QVERIFY2(w.form.isVisible(), "a failed save keeps the window open");
+    }
+
+    void interruptedSaveLeavesTheOldFileWhole()
+    {
+        const QByteArray old("GELESEN OK\r\n300\r\n40\r\nkept\r\n");
+        Window w(&old);
+        TStrings::setSaveInterruption([] { throw std::runtime_error("power cut"); });
+        click(w.form.PanOK);
+        w.form.MemOK->Lines()->Add(QStringLiteral("more"));
+        click(w.form.PanExit);
+        TStrings::setSaveInterruption(nullptr);
+        QCOMPARE(w.errors.messages, (QStringList {"power cut.", "power cut."}));
+        QCOMPARE(w.dir.read("Quobel.ok"), old);
+        QCOMPARE(QDir(w.dir.dir.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList {"Quobel.ok"});
+    }
+
+    void unknownLinesAndBytesAreWrittenBack()
+    {
+        const QByteArray old("GELESEN OK \xe4\xff\r\n300\r\n40\r\nextra \x80\x01\rlast");
+        Window w(&old);
+        w.form.Timer1Timer(&w.form);
+        click(w.form.PanExit);
+        QCOMPARE(w.dir.read("Quobel.ok"),
+            QByteArray("GELESEN OK \xe4\xff\r\n300\r\n40\r\nextra \x80\x01\r\nlast\r\n"));
+    }
+
+    void exitBeforeTheNoticeWasReadWritesAnEmptyFile()
+    {
+        Window w;
+        w.form.show();
+        click(w.form.PanExit);
+        QVERIFY(!w.form.isVisible());
+        QVERIFY(QFile::exists(w.dir.settingsPath()));
+        QCOMPARE(w.dir.read("Quobel.ok"), QByteArray());
+
+        TForm1 next;
+        verifyNoticeShown(next, true);
+        QVERIFY(w.errors.messages.isEmpty());
+    }
+
+    void infoShowsTheNoticeAgainAndOkRewritesTheSameFile()
+    {
+        Window w;
+        ScriptedRandom random({2, 3});
+        click(w.form.PanOK);
+        const QByteArray first = w.dir.read("Quobel.ok");
+        click(w.form.PanNew);
+        w.form.move(70, 90);
+        w.form.Timer1Timer(&w.form);
+        QCOMPARE(w.form.MemOK->Lines()->Strings(1), QStringLiteral("90"));
+
+        click(w.form.PanInfo);
+        verifyNoticeShown(w.form, true);
+        QCOMPARE(w.form.PanZahl1->Caption(), QStringLiteral("2"));
+        QCOMPARE(w.dir.read("Quobel.ok"), first);
+        click(w.form.PanOK);
+        QCOMPARE(w.dir.read("Quobel.ok"), first);
+        QCOMPARE(w.form.MemOK->Lines()->List(), (QStringList {"GELESEN OK", "1", "1"}));
+    }
+
+    void timerHoldsTheSizeAndRecordsThePosition()
+    {
+        Window w;
+        click(w.form.PanOK);
+        w.form.show();
+        w.form.resize(900, 700);
+        w.form.move(120, 80);
+        w.form.Timer1Timer(&w.form);
+        QCOMPARE(w.form.Width(), 689);
+        QCOMPARE(w.form.Height(), 496);
+        QCOMPARE(QPoint(w.form.Left(), w.form.Top()), QPoint(120, 80));
+        QCOMPARE(w.form.MemOK->Lines()->List(), (QStringList {"GELESEN OK", "80", "120"}));
+        QCOMPARE(w.dir.read("Quobel.ok"), acknowledged());
+    }
+
+    void timerChangesNoLinesThatAreNotThere()
+    {
+        Window w;
+        w.form.resize(300, 200);
+        w.form.Timer1Timer(&w.form);
+        QCOMPARE(w.form.Width(), 689);
+        QCOMPARE(w.form.MemOK->Lines()->Count(), 0);
+        const QByteArray onlyMark("GELESEN OK\r\n");
+        Window marked(&onlyMark);
+        marked.form.Timer1Timer(&marked.form);
+        QCOMPARE(marked.form.MemOK->Lines()->List(), QStringList {"GELESEN OK"});
+    }
+
+    void timerLeavesAMaximisedWindowAlone()
+    {
+        Window w;
+        click(w.form.PanOK);
+        w.form.setWindowState(Qt::WindowMaximized);
+        const QSize size = w.form.size();
+        w.form.Timer1Timer(&w.form);
+        QCOMPARE(w.form.size(), size);
+        QCOMPARE(w.form.MemOK->Lines()->List(), (QStringList {"GELESEN OK", "1", "1"}));
+    }
+
+    void timerTicksEverySecondFromCreation()
+    {
+        WorkDir dir;
+        ErrorRecorder errors;
+        TForm1 form;
+        QCOMPARE(form.Timer1->Interval(), 1000);
+        QVERIFY(form.Timer1->Enabled());
+        form.Timer1->setInterval(1);
+        form.resize(100, 100);
+        QTRY_COMPARE(form.Width(), 689);
+    }
+
+    void exitSavesTheMovedPositionAndCloses()
+    {
+        const QByteArray stored("GELESEN OK\r\n300\r\n40\r\n");
+        Window w(&stored);
+        w.form.ShowOnScreen();
+        QCOMPARE(QPoint(w.form.Left(), w.form.Top()), QPoint(40, 300));
+        w.form.move(60, 20);
+        w.form.Timer1Timer(&w.form);
+        click(w.form.PanExit);
+        QVERIFY(!w.form.isVisible());
+        QCOMPARE(w.dir.read("Quobel.ok"), QByteArray("GELESEN OK\r\n20\r\n60\r\n"));
+
+        TForm1 next;
+        verifyNoticeShown(next, false);
+        QCOMPARE(QPoint(next.Left(), next.Top()), QPoint(60, 20));
+    }
+
+    void closingAnyOtherWayWritesNothing()
+    {
+        const QByteArray stored("GELESEN OK\r\n300\r\n40\r\n");
+        Window w(&stored);
+        w.form.show();
+        w.form.move(60, 20);
+        w.form.Timer1Timer(&w.form);
+        w.form.close();
+        QCOMPARE(w.dir.read("Quobel.ok"), stored);
+    }
+
+    void settingsDirectoryIsFixedAtStart()
+    {
+        Window w;
+        QTemporaryDir elsewhere;
+        QDir::setCurrent(elsewhere.path());
+        click(w.form.PanOK);
+        QCOMPARE(w.dir.read("Quobel.ok"), acknowledged());
+        QVERIFY(!QFile::exists(elsewhere.filePath("Quobel.ok")));
+    }
+
+    void storedPositionOffScreenComesBack_data()
+    {
+        QTest::addColumn<QPoint>("stored");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("on screen") << QPoint(40, 30) << true;
+        QTest::newRow("partly left of the screen") << QPoint(-300, 30) << true;
+        QTest::newRow("far left and up") << QPoint(-5000, -5000) << false;
+        QTest::newRow("far right") << QPoint(100000, 20) << false;
+        QTest::newRow("far below") << QPoint(20, 100000) << false;
+        QTest::newRow("title bar above the screen") << QPoint(20, -10) << false;
+        QTest::newRow("only a sliver on the right") << QPoint(790, 20) << false;
+    }
+    void storedPositionOffScreenComesBack()
+    {
+        QFETCH(QPoint, stored);
+        QFETCH(bool, kept);
+        const QByteArray bytes = QStringLiteral("GELESEN OK\r\n%1\r\n%2\r\n")
+                                     .arg(stored.y())
+                                     .arg(stored.x())
+                                     .toLatin1();
+        Window w(&bytes);
+        QCOMPARE(QPoint(w.form.Left(), w.form.Top()), stored);
+        QRect centred(0, 0, w.form.Width(), w.form.Height());
+        w.form.ShowOnScreen();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        centred.moveCenter(screen.center());
+        const QPoint expected = kept
+            ? stored
+            : QPoint(qMax(centred.left(), screen.left()), qMax(centred.top(), screen.top()));
+        QCOMPARE(QPoint(w.form.Left(), w.form.Top()), expected);
+        QVERIFY(
+            screen.contains(w.form.frameGeometry().topLeft() + QPoint(qMax(0, -w.form.Left()), 0)));
+    }
+};
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"
