@@ -39,9 +39,15 @@ public:
     }
     void setFontColor(TColor color)
     {
+        setPaletteColor(QPalette::WindowText, color);
+        setPaletteColor(QPalette::Text, color);
+    }
+
+protected:
+    void setPaletteColor(QPalette::ColorRole role, TColor color)
+    {
         QPalette p = this->palette();
-        p.setColor(QPalette::WindowText, QColor::fromRgb(color));
-        p.setColor(QPalette::Text, QColor::fromRgb(color));
+        p.setColor(role, QColor::fromRgb(color));
         this->setPalette(p);
     }
 };

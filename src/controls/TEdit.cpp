@@ -50,9 +50,7 @@ TEdit::TEdit(QWidget *parent)
 void TEdit::setColor(TColor color)
 {
     color_ = color;
-    QPalette p = palette();
-    p.setColor(QPalette::Base, QColor::fromRgb(color));
-    setPalette(p);
+    setPaletteColor(QPalette::Base, color);
 }
 
 void TEdit::keyPressEvent(QKeyEvent *event)

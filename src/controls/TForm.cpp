@@ -23,9 +23,7 @@ TForm::TForm(QWidget *parent)
 void TForm::setColor(TColor color)
 {
     color_ = color;
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor::fromRgb(color));
-    setPalette(p);
+    setPaletteColor(QPalette::Window, color);
 }
 
 void TForm::setWidth(int width)

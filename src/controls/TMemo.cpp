@@ -11,7 +11,5 @@ TMemo::TMemo(QWidget *parent)
 void TMemo::setColor(TColor color)
 {
     color_ = color;
-    QPalette p = palette();
-    p.setColor(QPalette::Base, QColor::fromRgb(color));
-    setPalette(p);
+    setPaletteColor(QPalette::Base, color);
 }
