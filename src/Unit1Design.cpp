@@ -182,6 +182,19 @@ void TForm1::CreateControls()
     for (const auto &[control, name] : names)
         control->setObjectName(QLatin1StringView(name));
 
+    // Names for screen readers where no caption says what a field holds.
+    const std::pair<QWidget *, const char *> accessibleNames[] {
+        {Edit1, "Ergebnis"},
+        {Edit2, "Rest"},
+        {EdiMax1AddSub, "Höchste erste Zahl für plus und minus"},
+        {EdiMax2AddSub, "Höchste zweite Zahl für plus und minus"},
+        {EdiMax1MulDiv, "Höchste erste Zahl für mal und geteilt"},
+        {EdiMax2MulDiv, "Höchste zweite Zahl für mal und geteilt"},
+        {MemInfo, "Hinweis"},
+    };
+    for (const auto &[widget, name] : accessibleNames)
+        widget->setAccessibleName(QString::fromUtf8(name));
+
     // Tab walks the fields; panels take no focus.
     const std::array<QWidget *, 7> tabOrder {
         Edit1, Edit2, EdiMax1AddSub, EdiMax2AddSub, EdiMax1MulDiv, EdiMax2MulDiv, MemInfo};

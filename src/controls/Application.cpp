@@ -3,7 +3,10 @@
 #include "Exceptions.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 
 namespace Application {
 namespace {
@@ -52,6 +55,16 @@ bool dispatch(const std::function<void()> &handler) noexcept
         // The error box itself failed; the event loop must go on regardless.
     }
     return false;
+}
+
+void InstallGermanTranslations()
+{
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
 }
 
 ErrorBox setErrorBox(ErrorBox box)

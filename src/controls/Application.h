@@ -17,6 +17,9 @@ void ShowException(const QString &message);
 
 QString Title();
 
+// Loads Qt's own German texts (context menus, dialog buttons), whatever the user's locale.
+void InstallGermanTranslations();
+
 // Replaces the error box (tests record instead of blocking). Returns the previous one.
 ErrorBox setErrorBox(ErrorBox box);
 

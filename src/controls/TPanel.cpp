@@ -1,6 +1,9 @@
 #include "TPanel.h"
 
 #include "Application.h"
+#include "PanelAccessible.h"
+
+#include <QAccessible>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,12 +33,16 @@ TPanel::TPanel(QWidget *parent)
     : TControl<QWidget>(parent)
 {
     setFocusPolicy(Qt::NoFocus);
+    PanelAccessible::registerFactory();
 }
 
 void TPanel::setCaption(const QString &caption)
 {
     caption_ = caption;
     update();
+    // screen readers follow the caption, e.g. each new verdict
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TPanel::setColor(TColor color)
@@ -87,6 +94,12 @@ void TPanel::mouseReleaseEvent(QMouseEvent *event)
     const bool click = pressed_ && event->button() == Qt::LeftButton
         && rect().contains(event->position().toPoint());
     pressed_ = false;
-    if (click && isEnabled() && onClick_)
+    if (click)
+        Click();
+}
+
+void TPanel::Click()
+{
+    if (isEnabled() && onClick_)
         Application::dispatch([this] { onClick_(this); });
 }

@@ -28,6 +28,9 @@ public:
     const TNotifyEvent &OnClick() const { return onClick_; }
     void setOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
 
+    // What a mouse click does: runs OnClick while the panel is enabled.
+    void Click();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
