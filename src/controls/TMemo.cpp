@@ -5,7 +5,24 @@ TMemo::TMemo(QWidget *parent)
 {
     setTabChangesFocus(true);
     setColor(clWindow);
-    lines_.setOnChange([this] { setPlainText(lines_.List().join(u'\n')); });
+    lines_.setOnChange([this] {
+        linesShown_ = false;
+        if (!isHidden())
+            showLines();
+    });
+}
+
+void TMemo::showEvent(QShowEvent *event)
+{
+    if (!linesShown_)
+        showLines();
+    TControl<QPlainTextEdit>::showEvent(event);
+}
+
+void TMemo::showLines()
+{
+    setPlainText(lines_.List().join(u'\n'));
+    linesShown_ = true;
 }
 
 void TMemo::setColor(TColor color)

@@ -18,7 +18,14 @@ public:
     TColor Color() const { return color_; }
     void setColor(TColor color);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // A hidden memo shows nothing, so it copies its lines into the editor only when shown.
+    void showLines();
+
     TStrings lines_;
+    bool linesShown_ = true;
     TColor color_ = clWindow;
 };
