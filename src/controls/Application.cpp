@@ -11,9 +11,15 @@
 namespace Application {
 namespace {
 
+// Longer messages (a pasted or corrupt text quoted whole) are cut for display only.
+constexpr qsizetype longestShownMessage = 1000;
+
 void showMessageBox(const QString &title, const QString &message)
 {
-    QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok);
+    const QString shown = message.size() > longestShownMessage
+        ? message.left(longestShownMessage) + QChar(0x2026)
+        : message;
+    QMessageBox box(QMessageBox::Critical, title, shown, QMessageBox::Ok);
     box.exec();
 }
 

@@ -1,0 +1,165 @@
+#include "Fixture.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// The settings file under faults: saves killed midway, and broken, binary or huge files.
+class TestFaults : public QObject
+{
+    Q_OBJECT
+
+    static QByteArray read(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    static long peakResidentKiB()
+    {
+        rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    }
+
+private slots:
+    // A child process saves and is killed at a different moment each round; whatever the
+    // moment, the file is the old one or the new one, whole.
+    void killedSaveLeavesOldOrNew()
+    {
+        WorkDir dir;
+        const QString path = dir.settingsPath();
+        const QByteArray old("GELESEN OK\r\n300\r\n40\r\n");
+        TStrings next;
+        for (int i = 0; i < 20000; ++i)
+            next.Add(QStringLiteral("line %1 of the new settings").arg(i));
+        QByteArray fresh;
+        for (const QString &line : next.List())
+            fresh += line.toLatin1() + "\r\n";
+
+        // spread the kills over the time one save takes; the last round is never killed early
+        QElapsedTimer timer;
+        timer.start();
+        next.SaveToFile(path);
+        const qint64 saveMicroseconds = qMax<qint64>(timer.nsecsElapsed() / 1000, 100);
+        constexpr int rounds = 60;
+        int sawOld = 0, sawNew = 0;
+        for (int round = 0; round <= rounds; ++round) {
+            write(path, old);
+            const pid_t child = fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                try {
+                    next.SaveToFile(path);
+                } catch (...) {
+                    _exit(1);
+                }
+                _exit(0);
+            }
+            int status = 0;
+            if (round < rounds) {
+                usleep(useconds_t(saveMicroseconds * 3 / 2 * round / rounds));
+                kill(child, SIGKILL);
+            }
+            waitpid(child, &status, 0);
+            const QByteArray now = read(path);
+            QVERIFY2(now == old || now == fresh,
+                qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
+            ++(now == old ? sawOld : sawNew);
+        }
+        QVERIFY2(sawNew > 0, "no save ever finished");
+    }
+
+    void interruptedBetweenWriteAndReplace()
+    {
+        WorkDir dir;
+        const QByteArray old("GELESEN OK\r\n300\r\n40\r\n");
+        write(dir.settingsPath(), old);
+        TStrings lines;
+        lines.Add(QStringLiteral("new"));
+        TStrings::setSaveInterruption([] { throw EFCreateError(QStringLiteral("disk full")); });
+        QVERIFY_THROWS_EXCEPTION(EFCreateError, lines.SaveToFile(dir.settingsPath()));
+        TStrings::setSaveInterruption(nullptr);
+        QCOMPARE(read(dir.settingsPath()), old);
+    }
+
+    void brokenFilesStartWithTheDesignedMessages_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("cut in the middle of a line")
+            << QByteArray("GELESEN OK\r\n30") << QStringList();
+        QTest::newRow("cut after a CR") << QByteArray("GELESEN OK\r\n300\r") << QStringList();
+        QTest::newRow("NUL byte in the top line")
+            << QByteArray("GELESEN OK\r\n3\0000\r\n40\r\n", 21)
+            << QStringList {QStringLiteral("'3%1' is not a valid integer value.")
+                                .arg(QStringLiteral("\u00000"))};
+        QTest::newRow("NUL bytes only") << QByteArray(64, '\0') << QStringList();
+        QTest::newRow("1 MB top line")
+            << "GELESEN OK\r\n" + QByteArray(1 << 20, '7') + "\r\n1\r\n"
+            << QStringList {"'" + QString(1 << 20, u'7') + "' is not a valid integer value."};
+        QTest::newRow("1 MB line after the position")
+            << "GELESEN OK\r\n1\r\n1\r\n" + QByteArray(1 << 20, 'x') << QStringList();
+    }
+    void brokenFilesStartWithTheDesignedMessages()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, messages);
+        Window w(&bytes);
+        QCOMPARE(w.errors.messages, messages);
+        w.form.Timer1Timer(&w.form);
+        click(w.form.PanNew);
+        QCOMPARE(w.errors.messages, messages);
+    }
+
+    void binaryFilesNeverCrash()
+    {
+        QRandomGenerator random(42);
+        for (int round = 0; round < 50; ++round) {
+            QByteArray bytes(int(random.bounded(4096)), Qt::Uninitialized);
+            for (char &c : bytes)
+                c = char(random.bounded(256));
+            if (round % 2)
+                bytes.prepend("GELESEN OK\r\n");
+            Window w(&bytes);
+            for (const QString &message : w.errors.messages)
+                QVERIFY(message.endsWith(QStringLiteral(" is not a valid integer value.")));
+            click(w.form.PanExit);
+            TStrings saved;
+            saved.LoadFromFile(w.dir.settingsPath());
+            QCOMPARE(saved.List(), w.form.MemOK->Lines()->List());
+        }
+    }
+
+    void hundredMegabyteFile()
+    {
+        QByteArray bytes("GELESEN OK\r\n300\r\n40\r\n");
+        const QByteArray line = QByteArray(98, 'z') + "\r\n";
+        while (bytes.size() < 100 * 1024 * 1024)
+            bytes += line;
+        const long before = peakResidentKiB();
+        Window w(&bytes);
+        QVERIFY(w.errors.messages.isEmpty());
+        QVERIFY(!w.form.MemInfo->Visible());
+        QCOMPARE(w.form.Top(), 300);
+        w.form.Timer1Timer(&w.form);
+        click(w.form.PanExit);
+        QCOMPARE(w.dir.read("Quobel.ok").size(), bytes.size());
+        const long grownMiB = (peakResidentKiB() - before) / 1024;
+        QVERIFY2(grownMiB < 1500, qPrintable(QStringLiteral("%1 MiB").arg(grownMiB)));
+    }
+};
+
+QTEST_MAIN(TestFaults)
+#include "tst_faults.moc"
