@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include <QIcon>
+#include <QPixmap>
 
 // The window as designed: sizes, fonts, fixed texts, start state, stacking, keyboard order and
 // which handler each event calls.
@@ -72,7 +73,7 @@ void TForm1::CreateControls()
     setColor(clSkyBlue);
     setFont(windowFont());
     setFontColor(clWindowText);
-    setWindowIcon(QIcon(QStringLiteral(":/kwirlo/kwirlo-32.png")));
+    setWindowIcon(QIcon(QPixmap(QStringLiteral(":/kwirlo/kwirlo-32.png"))));
     resize(DesignWidth, DesignHeight);
     move(designLeft, designTop);
 

@@ -74,6 +74,8 @@ private slots:
             "MEIST SCHWIERIGER SIND ALS + - AUFGABEN.", "VIEL SPASS BEIM RECHNEN!",
             "UND JA NICHT SCHUMMELN!"};
         QCOMPARE(w.form.MemInfo->Lines()->List(), expected);
+        // the text is laid out once the notice is on screen
+        w.form.show();
         QCOMPARE(w.form.MemInfo->document()->blockCount(), 30);
         QCOMPARE(w.form.MemInfo->toPlainText().split(u'\n'), expected);
     }

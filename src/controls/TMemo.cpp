@@ -7,7 +7,7 @@ TMemo::TMemo(QWidget *parent)
     setColor(clWindow);
     lines_.setOnChange([this] {
         linesShown_ = false;
-        if (!isHidden())
+        if (isVisible())
             showLines();
     });
 }

@@ -22,7 +22,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // A hidden memo shows nothing, so it copies its lines into the editor only when shown.
+    // The lines are laid out as text only once the memo is on screen: a memo hidden before its
+    // window is first shown never costs the layout.
     void showLines();
 
     TStrings lines_;
