@@ -38,8 +38,7 @@ TPanel::TPanel(QWidget *parent)
 
 void TPanel::setCaption(const QString &caption)
 {
-    caption_ = caption;
-    update();
+    assign(caption_, caption);
     // screen readers follow the caption, e.g. each new verdict
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
@@ -47,26 +46,22 @@ void TPanel::setCaption(const QString &caption)
 
 void TPanel::setColor(TColor color)
 {
-    color_ = color;
-    update();
+    assign(color_, color);
 }
 
 void TPanel::setBevelOuter(TBevelCut cut)
 {
-    bevelOuter_ = cut;
-    update();
+    assign(bevelOuter_, cut);
 }
 
 void TPanel::setBevelInner(TBevelCut cut)
 {
-    bevelInner_ = cut;
-    update();
+    assign(bevelInner_, cut);
 }
 
 void TPanel::setBevelWidth(int width)
 {
-    bevelWidth_ = width;
-    update();
+    assign(bevelWidth_, width);
 }
 
 void TPanel::paintEvent(QPaintEvent *)

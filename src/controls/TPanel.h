@@ -37,6 +37,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // Stores a property's value and repaints.
+    template<class T>
+    void assign(T &member, T value)
+    {
+        member = value;
+        update();
+    }
+
     QString caption_;
     TColor color_ = clSilver;
     TBevelCut bevelOuter_ = bvRaised;
