@@ -104,6 +104,42 @@ private slots:
         }
     }
 
+    // A double-click as a real mouse gives it: a press and release, then the second press as a
+    // double-click event, delivered to whatever lies under the pointer after the first click.
+    void doubleClickCountsAsOneClick_data()
+    {
+        QTest::addColumn<bool>("acknowledged");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<bool>("noticeAfter");
+        QTest::addColumn<int>("draws");
+        QTest::addColumn<QByteArray>("file");
+        const QByteArray acknowledged("GELESEN OK\r\n1\r\n1\r\n");
+        QTest::newRow("OK, the exit button beneath is not clicked")
+            << false << QPoint(596, 404) << false << 0 << acknowledged;
+        QTest::newRow("INFO-FELD ANZEIGEN, the OK beneath is not clicked")
+            << true << QPoint(596, 420) << true << 0 << QByteArray("GELESEN OK\r\n");
+        QTest::newRow("NEUE AUFGABE poses one task")
+            << true << QPoint(116, 384) << false << 2 << QByteArray("GELESEN OK\r\n");
+    }
+    void doubleClickCountsAsOneClick()
+    {
+        QFETCH(bool, acknowledged);
+        QFETCH(QPoint, at);
+        QFETCH(bool, noticeAfter);
+        QFETCH(int, draws);
+        QFETCH(QByteArray, file);
+        const QByteArray settings("GELESEN OK\r\n");
+        Window w(acknowledged ? &settings : nullptr);
+        ScriptedRandom random;
+        w.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+        QTest::mouseDClick(w.form.windowHandle(), Qt::LeftButton, {}, at);
+        QVERIFY2(w.form.isVisible(), "the program goes on");
+        QCOMPARE(w.form.MemInfo->Visible(), noticeAfter);
+        QCOMPARE(random.asked.size(), draws);
+        QCOMPARE(w.dir.read(QStringLiteral("Quobel.ok")), file);
+    }
+
     void rechenartReadsOnlyTheColour()
     {
         Window w;

@@ -93,6 +93,14 @@ void TPanel::mouseReleaseEvent(QMouseEvent *event)
         Click();
 }
 
+// Qt delivers the second press of a double-click as this event, to whatever panel is under the
+// pointer by then. It starts no click: a double-click counts once, and never reaches a panel that
+// the first click uncovered (the exit button beneath "OK").
+void TPanel::mouseDoubleClickEvent(QMouseEvent *)
+{
+    pressed_ = false;
+}
+
 void TPanel::Click()
 {
     if (isEnabled() && onClick_)

@@ -7,7 +7,8 @@
 enum TBevelCut { bvNone, bvLowered, bvRaised };
 
 // A panel that serves as a button: bevel, colour and caption are its only look; a click runs
-// OnClick while it is enabled, and a disabled panel looks the same as an enabled one.
+// OnClick while it is enabled, and a disabled panel looks the same as an enabled one. A
+// double-click counts as one click.
 class TPanel : public TControl<QWidget>
 {
     Q_OBJECT
@@ -35,6 +36,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     // Stores a property's value and repaints.
