@@ -1,6 +1,7 @@
 #include "TForm.h"
 
 #include "Application.h"
+#include "FrameExtents.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -10,6 +11,30 @@ namespace {
 // The part of the window a user needs to see to drag it back: the top strip of the frame.
 constexpr int titleBarHeight = 24;
 constexpr int titleBarMinimumVisible = 100;
+// Far off every screen, yet far from where Qt's geometry arithmetic would overflow; a position
+// beyond it is taken as this one, which counts as off the screens like any other.
+constexpr int farthestPosition = 1 << 24;
+
+int placeable(int position)
+{
+    return qBound(-farthestPosition, position, farthestPosition);
+}
+
+// Whether the top strip of the outer frame, which a user needs to drag the window back, is on a
+// screen.
+bool titleBarOnScreen(const QRect &outer)
+{
+    const QRect titleBar(outer.left(), outer.top(), outer.width(), titleBarHeight);
+    const auto screens = QGuiApplication::screens();
+    for (const QScreen *screen : screens) {
+        const QRect area = screen->availableGeometry();
+        const QRect seen = area.intersected(titleBar);
+        if (titleBar.top() >= area.top() && seen.height() == titleBarHeight
+            && seen.width() >= qMin(titleBarMinimumVisible, outer.width()))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -24,6 +49,16 @@ void TForm::setColor(TColor color)
 {
     color_ = color;
     setPaletteColor(QPalette::Window, color);
+}
+
+void TForm::setTop(int top)
+{
+    move(Left(), placeable(top));
+}
+
+void TForm::setLeft(int left)
+{
+    move(placeable(left), Top());
 }
 
 void TForm::setWidth(int width)
@@ -47,30 +82,40 @@ void TForm::DoCreate()
         Application::dispatch([this] { onCreate_(this); });
 }
 
-bool TForm::titleBarOnScreen() const
+bool TForm::event(QEvent *event)
 {
-    const QRect titleBar(Left(), Top(), Width(), titleBarHeight);
-    const auto screens = QGuiApplication::screens();
-    for (const QScreen *screen : screens) {
-        const QRect area = screen->availableGeometry();
-        const QRect seen = area.intersected(titleBar);
-        if (titleBar.top() >= area.top() && seen.height() == titleBarHeight
-            && seen.width() >= qMin(titleBarMinimumVisible, Width()))
-            return true;
+    const bool handled = TControl<QWidget>::event(event);
+    if (outerSizeBeforeFrame_.isValid()
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        const QSize frame = frameGeometry().size() - size();
+        if (!frame.isNull()) {
+            resize(outerSizeBeforeFrame_ - frame);
+            outerSizeBeforeFrame_ = QSize();
+        }
     }
-    return false;
+    return handled;
 }
 
 void TForm::ShowOnScreen()
 {
-    if (!titleBarOnScreen()) {
+    // Not mapped yet, the window has no frame: its position and size stand for the outer frame's.
+    QRect outer(pos(), size());
+    if (!titleBarOnScreen(outer)) {
         if (const QScreen *primary = QGuiApplication::primaryScreen()) {
             const QRect area = primary->availableGeometry();
-            QRect frame(0, 0, Width(), Height());
-            frame.moveCenter(area.center());
+            outer.moveCenter(area.center());
             // a window larger than the screen keeps its title bar at the top
-            move(qMax(frame.left(), area.left()), qMax(frame.top(), area.top()));
+            outer.moveTo(qMax(outer.left(), area.left()), qMax(outer.top(), area.top()));
         }
+    }
+    // A frame known beforehand is taken off, so the window appears at its outer size at once;
+    // otherwise the frame is taken off as soon as it is known.
+    const QMargins frame = FrameExtentsBeforeMap(this);
+    if (frame.isNull()) {
+        outerSizeBeforeFrame_ = outer.size();
+        move(outer.topLeft());
+    } else {
+        setGeometry(outer.marginsRemoved(frame));
     }
     show();
 }

@@ -17,9 +17,9 @@ public:
     TColor Color() const { return color_; }
     void setColor(TColor color);
     int Top() const { return frameGeometry().top(); }
-    void setTop(int top) { move(Left(), top); }
+    void setTop(int top);
     int Left() const { return frameGeometry().left(); }
-    void setLeft(int left) { move(left, Top()); }
+    void setLeft(int left);
     int Width() const { return frameGeometry().width(); }
     void setWidth(int width);
     int Height() const { return frameGeometry().height(); }
@@ -35,12 +35,13 @@ public:
     void ShowOnScreen();
 
 protected:
+    bool event(QEvent *event) override;
     // Runs OnCreate once the controls exist; a failure is reported and the window still built.
     void DoCreate();
 
 private:
-    bool titleBarOnScreen() const;
-
     TColor color_ = clWindow;
     TNotifyEvent onCreate_;
+    // The outer size to give the window once its frame is known, while it is not yet.
+    QSize outerSizeBeforeFrame_;
 };

@@ -1,0 +1,98 @@
+#include "FrameExtents.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include <xcb/xcb.h>
+
+namespace {
+
+// A window manager answers within a few milliseconds; one that has not answered by then is not
+// waited for any longer, so start-up never hangs on it.
+constexpr auto answerDeadline = std::chrono::milliseconds(200);
+constexpr auto pollInterval = std::chrono::milliseconds(1);
+
+template<class Reply>
+using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
+
+template<class Reply>
+ReplyPtr<Reply> owned(Reply *reply)
+{
+    return ReplyPtr<Reply>(reply, &std::free);
+}
+
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+{
+    const auto cookie = xcb_intern_atom(connection, false, uint16_t(qstrlen(name)), name);
+    const auto reply = owned(xcb_intern_atom_reply(connection, cookie, nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The 32-bit values of a window's property, empty when it is not set.
+QList<uint32_t> cardinals(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property,
+    xcb_atom_t type, uint32_t count)
+{
+    const auto cookie = xcb_get_property(connection, false, window, property, type, 0, count);
+    const auto reply = owned(xcb_get_property_reply(connection, cookie, nullptr));
+    QList<uint32_t> values;
+    if (reply && reply->format == 32) {
+        const auto *data = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+        const int length = xcb_get_property_value_length(reply.get()) / 4;
+        for (int i = 0; i < length; ++i)
+            values.append(data[i]);
+    }
+    return values;
+}
+
+xcb_window_t rootOf(xcb_connection_t *connection, xcb_window_t window)
+{
+    const auto reply
+        = owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+    return reply ? reply->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+} // namespace
+
+QMargins FrameExtentsBeforeMap(QWidget *window)
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection || window->isVisible())
+        return {};
+    const auto id = xcb_window_t(window->winId());
+    const xcb_window_t root = rootOf(connection, id);
+    const xcb_atom_t supported = internAtom(connection, "_NET_SUPPORTED");
+    const xcb_atom_t request = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = internAtom(connection, "_NET_FRAME_EXTENTS");
+    if (root == XCB_WINDOW_NONE || request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE
+        || !cardinals(connection, root, supported, XCB_ATOM_ATOM, 1024).contains(request))
+        return {};
+
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(connection, false, root,
+        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+        reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
+
+    const auto deadline = std::chrono::steady_clock::now() + answerDeadline;
+    do {
+        // left, right, top, bottom
+        const QList<uint32_t> frame = cardinals(connection, id, extents, XCB_ATOM_CARDINAL, 4);
+        if (frame.size() == 4) {
+            const auto clamped = [](uint32_t v) { return int(qMin<uint32_t>(v, 1024)); };
+            return QMargins(
+                clamped(frame[0]), clamped(frame[2]), clamped(frame[1]), clamped(frame[3]));
+        }
+        std::this_thread::sleep_for(pollInterval);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return {};
+}

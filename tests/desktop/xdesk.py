@@ -1,0 +1,287 @@
+"""A private X desktop for end-to-end tests: its own Xvfb, an optional window manager, the real
+program in a fresh directory, real pointer and key events through XTest, and the screen's pixels.
+
+Everything started here is ended by its process id in close(), also when a test fails."""
+
+import os
+import select
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+from Xlib import X, XK, Xatom, display, protocol
+from Xlib.ext import xtest
+
+TITLE = "Kwirlo V1.3"
+ERROR_BOX_TITLE = "kwirlo"
+DEADLINE = 10.0
+
+
+class Timeout(AssertionError):
+    pass
+
+
+def wait_until(condition, what, deadline=DEADLINE, interval=0.02):
+    """Polls condition until it returns a true value, which is returned; fails after deadline."""
+    end = time.monotonic() + deadline
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise Timeout("timed out waiting for " + what)
+        time.sleep(interval)
+
+
+def end_process(proc, grace=5.0):
+    """Ends a child by its process id: SIGTERM, then SIGKILL after grace seconds."""
+    if proc is None or proc.poll() is not None:
+        return
+    proc.send_signal(signal.SIGTERM)
+    try:
+        proc.wait(grace)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+class Desktop:
+    """An Xvfb of its own, announced through -displayfd, optionally with openbox on it."""
+
+    def __init__(self, window_manager=None, width=1280, height=1024):
+        self.processes = []
+        self.home = tempfile.mkdtemp(prefix="kwirlo-desktop-")
+        self.width, self.height = width, height
+        try:
+            self._start_server()
+            self.conn = display.Display(self.name)
+            self.root = self.conn.screen().root
+            self.window_manager = window_manager
+            if window_manager:
+                self._start_window_manager(window_manager)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start_server(self):
+        read_end, write_end = os.pipe()
+        try:
+            server = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                 f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset"],
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        finally:
+            os.close(write_end)
+        self.processes.append(server)
+        number = b""
+        end = time.monotonic() + DEADLINE
+        with os.fdopen(read_end, "rb") as announced:
+            while not number.endswith(b"\n"):
+                if time.monotonic() > end or server.poll() is not None:
+                    raise RuntimeError("Xvfb did not start")
+                ready, _, _ = select.select([announced], [], [], 0.1)
+                if ready:
+                    chunk = os.read(announced.fileno(), 16)
+                    if not chunk:
+                        raise RuntimeError("Xvfb closed -displayfd without a display number")
+                    number += chunk
+        self.name = ":" + number.decode().strip()
+
+    def environment(self):
+        env = {key: value for key, value in os.environ.items()
+               if not key.startswith(("QT_", "WAYLAND", "XDG_", "DBUS_SESSION"))}
+        runtime = os.path.join(self.home, "runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        env.update(DISPLAY=self.name, QT_QPA_PLATFORM="xcb", HOME=self.home,
+                   XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                   QT_ACCESSIBILITY="0", LC_ALL="C.UTF-8")
+        env.pop("XAUTHORITY", None)
+        return env
+
+    def _start_window_manager(self, command):
+        self.processes.append(subprocess.Popen(
+            [command, "--sm-disable"], env=self.environment(), stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL))
+        wait_until(lambda: self.root_property("_NET_SUPPORTING_WM_CHECK"), "the window manager")
+
+    def close(self):
+        for proc in reversed(self.processes):
+            end_process(proc)
+        self.processes.clear()
+        if getattr(self, "conn", None):
+            try:
+                self.conn.close()
+            except Exception:
+                pass
+            self.conn = None
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    # --- X properties and windows
+
+    def atom(self, name):
+        return self.conn.intern_atom(name)
+
+    def property(self, window, name, kind=X.AnyPropertyType):
+        try:
+            reply = window.get_full_property(self.atom(name), kind)
+        except Exception:
+            return None
+        return reply.value if reply else None
+
+    def root_property(self, name):
+        return self.property(self.root, name)
+
+    def top_windows(self, title, pid=None):
+        """Viewable client windows with the given title (of process pid, when given)."""
+        found = []
+
+        def walk(window):
+            try:
+                children = window.query_tree().children
+            except Exception:
+                return
+            for child in children:
+                try:
+                    name = child.get_wm_name()
+                    net_name = self.property(child, "_NET_WM_NAME")
+                    if isinstance(net_name, bytes):
+                        name = net_name.decode("utf-8", "replace")
+                    viewable = child.get_attributes().map_state == X.IsViewable
+                except Exception:
+                    continue
+                owner = self.property(child, "_NET_WM_PID")
+                if name == title and viewable and (pid is None or (owner and owner[0] == pid)):
+                    found.append(child)
+                walk(child)
+
+        walk(self.root)
+        return found
+
+    def frame_of(self, window):
+        """The window's ancestor that is a child of the root: the frame under a window manager."""
+        while True:
+            parent = window.query_tree().parent
+            if parent is None or parent.id == self.root.id:
+                return window
+            window = parent
+
+    def outer_geometry(self, window):
+        """(left, top, width, height) of the window's outer frame on the screen."""
+        frame = self.frame_of(window)
+        g = frame.get_geometry()
+        origin = frame.query_tree().parent.id == self.root.id and (g.x, g.y) or (0, 0)
+        border = g.border_width
+        return (origin[0], origin[1], g.width + 2 * border, g.height + 2 * border)
+
+    def client_origin(self, window):
+        t = self.root.translate_coords(window, 0, 0)
+        return t.x, t.y
+
+    # --- pixels
+
+    def pixel(self, x, y):
+        """(r, g, b) of the screen at (x, y)."""
+        data = self.root.get_image(x, y, 1, 1, X.ZPixmap, 0xFFFFFFFF).data
+        return data[2], data[1], data[0]
+
+    def region(self, x, y, width, height):
+        return self.root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF).data
+
+    # --- input through XTest
+
+    def move_pointer(self, x, y):
+        xtest.fake_input(self.conn, X.MotionNotify, x=x, y=y)
+        self.conn.sync()
+
+    def button(self, number, press):
+        xtest.fake_input(self.conn, X.ButtonPress if press else X.ButtonRelease, number)
+        self.conn.sync()
+
+    def key(self, keysym_name, press):
+        keycode = self.conn.keysym_to_keycode(XK.string_to_keysym(keysym_name))
+        if not keycode:
+            raise ValueError("no key for " + keysym_name)
+        xtest.fake_input(self.conn, X.KeyPress if press else X.KeyRelease, keycode)
+        self.conn.sync()
+
+    def tap(self, keysym_name, *modifiers):
+        for modifier in modifiers:
+            self.key(modifier, True)
+        self.key(keysym_name, True)
+        self.key(keysym_name, False)
+        for modifier in reversed(modifiers):
+            self.key(modifier, False)
+
+    def type_text(self, text):
+        """Types text key by key; characters that need Shift get it."""
+        for char in text:
+            keysym = XK.string_to_keysym(char) or ord(char)
+            if char == " ":
+                keysym = XK.XK_space
+            codes = list(self.conn.keysym_to_keycodes(keysym))
+            if not codes:
+                raise ValueError(f"no key for {char!r}")
+            keycode, index = min(codes, key=lambda c: c[1])
+            shift = index % 2 == 1
+            if shift:
+                self.key("Shift_L", True)
+            xtest.fake_input(self.conn, X.KeyPress, keycode)
+            xtest.fake_input(self.conn, X.KeyRelease, keycode)
+            if shift:
+                self.key("Shift_L", False)
+            self.conn.sync()
+
+    # --- messages a window manager or pager sends
+
+    def client_message(self, window, name, data, to_root=False):
+        event = protocol.event.ClientMessage(
+            window=window, client_type=self.atom(name), data=(32, (data + [0] * 5)[:5]))
+        target = self.root if to_root else window
+        mask = (X.SubstructureRedirectMask | X.SubstructureNotifyMask) if to_root else 0
+        target.send_event(event, event_mask=mask)
+        self.conn.sync()
+
+
+class Program:
+    """The real kwirlo binary started in its own fresh working directory on a Desktop."""
+
+    def __init__(self, desktop, binary, workdir):
+        self.desktop = desktop
+        self.workdir = workdir
+        self.proc = subprocess.Popen([binary], cwd=workdir, env=desktop.environment(),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        desktop.processes.append(self.proc)
+        self._last_click = (0.0, None)
+
+    def window(self, title=TITLE):
+        def find():
+            if self.proc.poll() is not None:
+                raise AssertionError(f"the program ended with {self.proc.returncode}")
+            windows = self.desktop.top_windows(title, self.proc.pid)
+            return windows[0] if windows else None
+        return wait_until(find, f"the window {title!r}")
+
+    def error_box(self):
+        return self.window(ERROR_BOX_TITLE)
+
+    def error_box_shown(self):
+        return bool(self.desktop.top_windows(ERROR_BOX_TITLE, self.proc.pid))
+
+    def wait_for_exit(self, deadline=DEADLINE):
+        try:
+            return self.proc.wait(deadline)
+        except subprocess.TimeoutExpired:
+            raise Timeout("timed out waiting for the program to end") from None
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def settings(self):
+        path = os.path.join(self.workdir, "Quobel.ok")
+        try:
+            with open(path, "rb") as f:
+                return f.read()
+        except (FileNotFoundError, IsADirectoryError):
+            return None
