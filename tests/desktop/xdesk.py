@@ -52,6 +52,7 @@ class Desktop:
 
     def __init__(self, window_manager=None, width=1280, height=1024):
         self.processes = []
+        self.recorders = []
         self.home = tempfile.mkdtemp(prefix="kwirlo-desktop-")
         self.width, self.height = width, height
         try:
@@ -110,6 +111,9 @@ class Desktop:
         for proc in reversed(self.processes):
             end_process(proc)
         self.processes.clear()
+        for recorder in self.recorders:
+            recorder.close()
+        self.recorders.clear()
         if getattr(self, "conn", None):
             try:
                 self.conn.close()
@@ -199,6 +203,17 @@ class Desktop:
         xtest.fake_input(self.conn, X.ButtonPress if press else X.ButtonRelease, number)
         self.conn.sync()
 
+    def pointer_free(self):
+        """Whether no client holds the pointer: a window manager that grabbed a click (to focus
+        or raise) has passed it on, so keys sent now arrive after it."""
+        status = self.root.grab_pointer(False, 0, X.GrabModeAsync, X.GrabModeAsync, X.NONE,
+                                        X.NONE, X.CurrentTime)
+        if status != X.GrabSuccess:
+            return False
+        self.conn.ungrab_pointer(X.CurrentTime)
+        self.conn.sync()
+        return True
+
     def key(self, keysym_name, press):
         keycode = self.conn.keysym_to_keycode(XK.string_to_keysym(keysym_name))
         if not keycode:
@@ -242,6 +257,45 @@ class Desktop:
         mask = (X.SubstructureRedirectMask | X.SubstructureNotifyMask) if to_root else 0
         target.send_event(event, event_mask=mask)
         self.conn.sync()
+
+
+class GeometryRecorder:
+    """Records, from its own connection, the outer geometry of every top-level window on the
+    screen as the server reports it: where each was when it was first mapped, and every change
+    after that."""
+
+    def __init__(self, desktop):
+        self.conn = display.Display(desktop.name)
+        self.conn.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.conn.sync()
+        self.current = {}
+        self.mapped = {}
+        desktop.recorders.append(self)
+
+    def _read(self):
+        while self.conn.pending_events():
+            event = self.conn.next_event()
+            if event.type in (X.CreateNotify, X.ConfigureNotify):
+                b = event.border_width
+                geometry = (event.x, event.y, event.width + 2 * b, event.height + 2 * b)
+                self.current[event.window.id] = geometry
+                if event.window.id in self.mapped:
+                    self.mapped[event.window.id].append(geometry)
+            elif event.type == X.MapNotify and event.window.id not in self.mapped:
+                self.mapped[event.window.id] = [self.current.get(event.window.id)]
+
+    def since_first_map(self, window):
+        """The window's geometries from its first map on, duplicates of the last one dropped."""
+        self.conn.sync()
+        self._read()
+        seen = []
+        for geometry in self.mapped.get(window.id, []):
+            if not seen or seen[-1] != geometry:
+                seen.append(geometry)
+        return seen
+
+    def close(self):
+        self.conn.close()
 
 
 class Program:

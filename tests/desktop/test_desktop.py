@@ -1,0 +1,371 @@
+"""Kwirlo on a real X server, driven as a person drives it: real pointer and key events, the
+screen's pixels and the settings file. Every case runs without a window manager and under one.
+
+Usage: test_desktop.py KWIRLO_BINARY [none | openbox] [unittest arguments]"""
+
+import os
+import sys
+import tempfile
+import time
+import unittest
+
+from Xlib import X
+
+from xdesk import Desktop, GeometryRecorder, Program, Timeout, wait_until
+
+BINARY = None
+WINDOW_MANAGER = None
+
+OUTER_SIZE = (689, 496)
+ACKNOWLEDGED = b"GELESEN OK\r\n1\r\n1\r\n"
+
+SKY_BLUE = (0xA6, 0xCA, 0xF0)
+YELLOW = (0xFF, 0xFF, 0x00)
+FUCHSIA = (0xFF, 0x00, 0xFF)
+SILVER = (0xC0, 0xC0, 0xC0)
+MED_GRAY = (0xA0, 0xA0, 0xA4)
+GREEN = (0x00, 0x80, 0x00)
+RED = (0xFF, 0x00, 0x00)
+WHITE = (0xFF, 0xFF, 0xFF)
+CREAM = (0xFF, 0xFB, 0xF0)
+
+# Client coordinates of the controls, as designed: centres to click, fill points to read.
+SELECTORS = {"+": (36, 84), "-": (84, 84), "x": (132, 84), ":": (180, 84), "+ - x :": (256, 84)}
+SELECTOR_FILL = {"+": (24, 72), "-": (72, 72), "x": (120, 72), ":": (168, 72), "+ - x :": (216, 72)}
+NEW_TASK = (116, 384)
+CHECK = (320, 384)
+EXIT = (544, 384)
+OK = (596, 404)
+INFO_OVER_OK = (596, 420)
+RESULT = (384, 144)
+REMAINDER = (592, 144)
+REMAINDER_FILL = (545, 128)
+SIGN_AREA = (133, 125, 39, 39)
+VERDICT_FILL = (28, 292)
+BOUNDS = {"EdiMax1AddSub": (52, 196), "EdiMax2AddSub": (260, 196),
+          "EdiMax1MulDiv": (52, 244), "EdiMax2MulDiv": (260, 244)}
+NOTICE_AREA = (440, 60, 200, 40)
+BACKGROUND = (680, 470)
+
+
+class KwirloOnADesktop(unittest.TestCase):
+
+    def setUp(self):
+        self.desktop = Desktop(WINDOW_MANAGER)
+        self.addCleanup(self.desktop.close)
+        self.workdir = tempfile.mkdtemp(prefix="kwirlo-run-", dir=self.desktop.home)
+        self.last_click = (0.0, None)
+
+    # --- the program and its window
+
+    def start(self, settings=None):
+        if settings is not None:
+            with open(os.path.join(self.workdir, "Quobel.ok"), "wb") as f:
+                f.write(settings)
+        self.program = Program(self.desktop, BINARY, self.workdir)
+        self.window = self.program.window()
+        return self.window
+
+    def outer(self):
+        return self.desktop.outer_geometry(self.window)
+
+    def screen_point(self, point):
+        x, y = self.desktop.client_origin(self.window)
+        return x + point[0], y + point[1]
+
+    def colour_at(self, point):
+        return self.desktop.pixel(*self.screen_point(point))
+
+    def share_of(self, colour, area):
+        x, y = self.screen_point(area[:2])
+        data = self.desktop.region(x, y, area[2], area[3])
+        pixels = [tuple(data[i + 2 - k] for k in range(3)) for i in range(0, len(data), 4)]
+        return sum(1 for p in pixels if p == colour) / len(pixels)
+
+    def wait_for_colour(self, point, colour, what):
+        try:
+            wait_until(lambda: self.colour_at(point) == colour, what)
+        except Timeout:
+            self.fail(f"{what}: {self.colour_at(point)} at {point}, expected {colour}")
+
+    def notice_shown(self):
+        return self.share_of(YELLOW, NOTICE_AREA) > 0.9
+
+    def wait_for_file(self, content, what="the settings file"):
+        try:
+            wait_until(lambda: self.program.settings() == content, what)
+        except Timeout:
+            self.fail(f"{what}: {self.program.settings()!r}, expected {content!r}")
+
+    # --- input
+
+    def click(self, point, button=1):
+        # Two clicks on one spot within the double-click time are a double-click: keep apart
+        # the clicks that are meant as single ones.
+        last_time, last_point = self.last_click
+        if last_point == point:
+            time.sleep(max(0.0, last_time + 0.6 - time.monotonic()))
+        self.desktop.move_pointer(*self.screen_point(point))
+        self.desktop.button(button, True)
+        self.desktop.button(button, False)
+        self.last_click = (time.monotonic(), point)
+        wait_until(self.desktop.pointer_free, "the click passed on")
+
+    def double_click(self, point):
+        self.click(point)
+        self.desktop.button(1, True)
+        self.desktop.button(1, False)
+        self.last_click = (time.monotonic(), point)
+        wait_until(self.desktop.pointer_free, "the click passed on")
+
+    def has_keyboard_focus(self):
+        focus = self.desktop.conn.get_input_focus().focus
+        return focus == X.PointerRoot or getattr(focus, "id", None) == self.window.id
+
+    def type_into(self, point, text, clear=False):
+        self.click(point)
+        # a window manager hands the focus over on the click, after its own round trip
+        wait_until(self.has_keyboard_focus, "the keyboard focus")
+        if clear:
+            self.desktop.tap("End")
+            for _ in range(8):
+                self.desktop.tap("BackSpace")
+        self.desktop.type_text(text)
+
+    def set_all_bounds(self, text):
+        for point in BOUNDS.values():
+            self.type_into(point, text, clear=True)
+
+    def choose(self, kind):
+        self.click(SELECTORS[kind])
+        self.wait_for_colour(SELECTOR_FILL[kind], FUCHSIA, f"the selector {kind!r} highlighted")
+
+    def new_task(self):
+        """Poses a task and waits until it is on display with the verdict cleared."""
+        self.click(NEW_TASK)
+        wait_until(lambda: self.share_of(SKY_BLUE, SIGN_AREA) == 0
+                   and self.share_of((0, 0xFF, 0xFF), SIGN_AREA) < 1.0
+                   and self.colour_at(VERDICT_FILL) == MED_GRAY, "a task on display")
+
+    def judge(self, result, remainder=None):
+        """Types the answers, clicks "RICHTIG ?" and returns the verdict colour."""
+        self.type_into(RESULT, result)
+        if remainder is not None:
+            self.type_into(REMAINDER, remainder)
+        self.click(CHECK)
+        return wait_until(lambda: (c := self.colour_at(VERDICT_FILL)) != MED_GRAY and c,
+                          "a verdict")
+
+    def acknowledged_start(self, settings=ACKNOWLEDGED):
+        self.start(settings)
+        wait_until(lambda: not self.notice_shown() and self.colour_at(SELECTOR_FILL["+"])
+                   == FUCHSIA, "the window without the notice")
+
+    # --- the cases
+
+    def test_first_start_shows_the_notice_until_ok(self):
+        self.start()
+        wait_until(self.notice_shown, "the notice")
+        self.assertIsNone(self.program.settings())
+        self.click(OK)
+        self.wait_for_file(ACKNOWLEDGED)
+        wait_until(lambda: not self.notice_shown(), "the notice to go")
+        self.choose(":")
+
+    def test_each_kind_is_posed_and_judged(self):
+        self.acknowledged_start()
+        # bounds of 0 make every task 0 op 0 (0 : 1 for division), so the answers are known
+        self.set_all_bounds("00")
+        for kind, remainder in (("+", None), ("-", None), ("x", None), (":", "0")):
+            with self.subTest(kind=kind):
+                self.choose(kind)
+                for answer, verdict in (("0", GREEN), ("1", YELLOW), ("7", RED)):
+                    self.new_task()
+                    self.assertEqual(self.colour_at(REMAINDER_FILL) == CREAM, kind == ":",
+                                     "the remainder field is shown for division only")
+                    self.assertEqual(self.judge(answer, remainder), verdict, answer)
+
+    def test_mixed_tasks_are_judged(self):
+        self.acknowledged_start()
+        self.set_all_bounds("00")
+        self.choose("+ - x :")
+        for _ in range(4):
+            self.new_task()
+            division = self.colour_at(REMAINDER_FILL) == CREAM
+            self.assertEqual(self.judge("0", "0" if division else None), GREEN)
+
+    def test_fields_take_digits_only_up_to_their_length(self):
+        self.acknowledged_start()
+        self.type_into(BOUNDS["EdiMax1AddSub"], "a0-b0x", clear=True)
+        self.type_into(BOUNDS["EdiMax2AddSub"], "0 .0,", clear=True)
+        self.new_task()
+        # letters, signs and blanks never reach the field: "0" is judged, not refused
+        self.assertEqual(self.judge("x+0!"), GREEN)
+        self.new_task()
+        # the result field takes 7 characters: the eighth digit, a 1, is not typed
+        self.assertEqual(self.judge("00000001"), GREEN)
+        self.set_all_bounds("00")
+        self.choose(":")
+        self.new_task()
+        # the remainder field takes 3
+        self.assertEqual(self.judge("0", "0001"), GREEN)
+        self.new_task()
+        self.assertEqual(self.judge("0", "001"), YELLOW)
+
+    def test_double_click_on_ok_keeps_the_program(self):
+        self.start()
+        wait_until(self.notice_shown, "the notice")
+        self.double_click(OK)
+        self.wait_for_file(ACKNOWLEDGED)
+        # the exit button lay under "OK": the program must still answer
+        self.choose(":")
+        self.assertTrue(self.program.alive())
+        self.assertEqual(self.program.settings(), ACKNOWLEDGED)
+
+    def test_double_click_on_info_leaves_the_notice(self):
+        self.acknowledged_start(b"GELESEN OK\r\n")
+        self.double_click(INFO_OVER_OK)
+        wait_until(self.notice_shown, "the notice")
+        # "OK" lay under the pointer after the first click: had it been clicked, it would have
+        # hidden the notice and rewritten the file; a later click proves the events were seen
+        self.click(OK)
+        self.wait_for_file(ACKNOWLEDGED)
+        self.assertFalse(self.notice_shown())
+
+    def test_double_click_on_new_task_and_on_a_selector(self):
+        self.acknowledged_start()
+        self.set_all_bounds("00")
+        self.double_click(SELECTORS[":"])
+        self.wait_for_colour(SELECTOR_FILL[":"], FUCHSIA, "':' highlighted")
+        self.double_click(NEW_TASK)
+        wait_until(lambda: self.colour_at(REMAINDER_FILL) == CREAM, "a division task")
+        self.assertEqual(self.judge("0", "0"), GREEN)
+        self.assertEqual(self.colour_at(SELECTOR_FILL["+"]), SILVER)
+
+    def assert_placed_once(self, settings, outer):
+        """The window appears at its outer design size where settings put it, and stays there
+        across more than one tick of the once-a-second timer."""
+        recorder = GeometryRecorder(self.desktop)
+        self.start(settings)
+        frame = self.desktop.frame_of(self.window)
+        self.assertEqual(self.outer(), outer)
+        time.sleep(1.5)
+        self.assertEqual(recorder.since_first_map(frame), [outer])
+
+    def test_outer_frame_is_the_design_size_from_the_first_map(self):
+        self.assert_placed_once(b"GELESEN OK\r\n300\r\n40\r\n", (40, 300) + OUTER_SIZE)
+        self.click(EXIT)
+        self.assertEqual(self.program.wait_for_exit(), 0)
+        self.assertEqual(self.program.settings(), b"GELESEN OK\r\n300\r\n40\r\n")
+
+    def test_first_start_places_the_frame_at_one_one(self):
+        self.assert_placed_once(None, (1, 1) + OUTER_SIZE)
+
+    def test_position_off_the_screens_is_centred(self):
+        self.start(b"GELESEN OK\r\n2147483647\r\n-2147483648\r\n")
+        left, top, width, height = self.outer()
+        self.assertEqual((width, height), OUTER_SIZE)
+        self.assertEqual((left, top), ((self.desktop.width - width) // 2,
+                                       (self.desktop.height - height) // 2))
+
+    def move_and_resize(self, dx, dy):
+        """Moves the window by (dx, dy) and enlarges it: dragged by its title bar under a window
+        manager, configured directly without one."""
+        left, top, width, height = self.outer()
+        if WINDOW_MANAGER:
+            client_x, client_y = self.desktop.client_origin(self.window)
+            grip = (client_x + 100, top + (client_y - top) // 2)
+            self.desktop.move_pointer(*grip)
+            self.desktop.button(1, True)
+            for step in range(1, 11):
+                self.desktop.move_pointer(grip[0] + dx * step // 10, grip[1] + dy * step // 10)
+                time.sleep(0.01)
+            self.desktop.button(1, False)
+            wait_until(lambda: self.outer()[:2] == (left + dx, top + dy), "the dragged window")
+            self.window.configure(width=900, height=700)
+        else:
+            self.window.configure(x=left + dx, y=top + dy, width=900, height=700)
+        self.desktop.conn.sync()
+        return left + dx, top + dy
+
+    def test_moved_and_resized_window_springs_back_and_is_saved(self):
+        self.acknowledged_start(b"GELESEN OK\r\n100\r\n100\r\n")
+        left, top = self.move_and_resize(150, 80)
+        wait_until(lambda: self.outer()[2:] != OUTER_SIZE, "the enlarged window")
+        wait_until(lambda: self.outer()[2:] == OUTER_SIZE, "the design size again", deadline=3)
+        self.assertEqual(self.outer()[:2], (left, top))
+        # the position lines follow within a tick
+        time.sleep(1.2)
+        self.click(EXIT)
+        self.assertEqual(self.program.wait_for_exit(), 0)
+        self.assertEqual(self.program.settings(), b"GELESEN OK\r\n%d\r\n%d\r\n" % (top, left))
+
+        self.start()
+        self.assertEqual(self.outer(), (left, top) + OUTER_SIZE, "the second start restores it")
+
+    def close_by_window_manager(self):
+        if WINDOW_MANAGER:
+            self.desktop.client_message(self.window, "_NET_CLOSE_WINDOW", [0, 2], to_root=True)
+        else:
+            self.desktop.client_message(self.window, "WM_PROTOCOLS",
+                                        [self.desktop.atom("WM_DELETE_WINDOW"), 0])
+
+    def test_closing_through_the_window_manager_saves_nothing(self):
+        self.acknowledged_start(b"GELESEN OK\r\n100\r\n100\r\n")
+        self.move_and_resize(120, 60)
+        wait_until(lambda: self.outer()[2:] == OUTER_SIZE, "the design size again", deadline=3)
+        time.sleep(1.2)
+        self.close_by_window_manager()
+        self.assertEqual(self.program.wait_for_exit(), 0)
+        self.assertEqual(self.program.settings(), b"GELESEN OK\r\n100\r\n100\r\n")
+
+    def test_alt_f4_closes_without_saving(self):
+        if not WINDOW_MANAGER:
+            self.skipTest("Alt+F4 is the window manager's key")
+        self.start()
+        wait_until(self.notice_shown, "the notice")
+        self.desktop.tap("F4", "Alt_L")
+        self.assertEqual(self.program.wait_for_exit(), 0)
+        self.assertIsNone(self.program.settings(), "a first run closed before OK leaves no file")
+
+    def dismiss_error_box(self):
+        box = self.program.error_box()
+        box.set_input_focus(X.RevertToParent, X.CurrentTime)
+        self.desktop.conn.sync()
+        self.desktop.tap("Return")
+        wait_until(lambda: not self.program.error_box_shown(), "the error box to close")
+
+    def test_unreadable_settings_file_is_reported_and_the_window_works(self):
+        # a directory in its place cannot be read, not even by root
+        os.mkdir(os.path.join(self.workdir, "Quobel.ok"))
+        self.program = Program(self.desktop, BINARY, self.workdir)
+        self.program.error_box()
+        self.dismiss_error_box()
+        self.window = self.program.window()
+        wait_until(self.notice_shown, "the notice")
+        self.click(OK)
+        # the save fails as well, and the notice is gone all the same
+        self.dismiss_error_box()
+        wait_until(lambda: not self.notice_shown(), "the notice to go")
+        self.set_all_bounds("00")
+        self.new_task()
+        self.assertEqual(self.judge("0"), GREEN)
+        self.assertTrue(self.program.alive())
+
+    def test_unwritable_settings_file_is_reported_and_the_window_stays(self):
+        self.acknowledged_start()
+        os.remove(os.path.join(self.workdir, "Quobel.ok"))
+        os.mkdir(os.path.join(self.workdir, "Quobel.ok"))
+        self.click(EXIT)
+        self.dismiss_error_box()
+        self.assertTrue(self.program.alive(), "a failed save keeps the window open")
+        self.choose("x")
+
+
+if __name__ == "__main__":
+    BINARY = os.path.abspath(sys.argv[1])
+    arguments = sys.argv[2:]
+    if arguments and arguments[0] in ("none", "openbox"):
+        mode = arguments.pop(0)
+        WINDOW_MANAGER = None if mode == "none" else mode
+    unittest.main(argv=[sys.argv[0], "-v"] + arguments)
