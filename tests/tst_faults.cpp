@@ -34,6 +34,45 @@ class TestFaults : public QObject
     }
 
 private slots:
+    // In a folder where no new file may be made but the settings file itself may be written
+    // (prepared by a teacher), the save writes the file in place instead of failing.
+    void saveWritesInPlaceWhereNoNewFileMayBeMade()
+    {
+        WorkDir dir;
+        const QString path = dir.settingsPath();
+        write(path, "GELESEN OK\r\n1\r\n1\r\n");
+        const auto everyone = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        QVERIFY(QFile::setPermissions(
+            path, everyone | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+        const QString folder = dir.dir.path();
+        QVERIFY(QFile::setPermissions(
+            folder, everyone | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+        const pid_t child = fork();
+        if (child == 0) {
+            // root may make files anywhere: the child saves as nobody
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(3);
+            TStrings lines;
+            lines.Add(QStringLiteral("GELESEN OK"));
+            lines.Add(QStringLiteral("300"));
+            lines.Add(QStringLiteral("40"));
+            try {
+                lines.SaveToFile(path);
+            } catch (const Exception &) {
+                _exit(1);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(read(path), QByteArray("GELESEN OK\r\n300\r\n40\r\n"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList {"Quobel.ok"});
+    }
+
     // A child process saves and is killed at a different moment each round; whatever the
     // moment, the file is the old one or the new one, whole.
     void killedSaveLeavesOldOrNew()

@@ -1,5 +1,9 @@
 #include "Fixture.h"
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
 // The conversions, the random source and the error report the window relies on.
 class TestRtl : public QObject
 {
@@ -135,6 +139,55 @@ private slots:
         QVERIFY(!finished);
         QCOMPARE(errors.messages, QStringList {shown});
         QCOMPARE(errors.titles, QStringList {QCoreApplication::applicationName()});
+    }
+
+    void longMessagesAreCutInTheMiddle_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        const QString start = QStringLiteral("'");
+        const QString end = QStringLiteral("' is not a valid integer value.");
+        const QString exact = start + QString(1000 - start.size() - end.size(), u'7') + end;
+        QTest::newRow("1,000 characters are shown whole") << exact << exact;
+        const QString value(5000, u'7');
+        const QString cut = start + QString(498, u'7') + QChar(0x2026) + QString(469, u'7') + end;
+        QTest::newRow("a longer value loses its middle, the full stop stays")
+            << start + value + end << cut;
+        const QString pairs = QString::fromUtf8("\U0001F600").repeated(600);
+        QTest::newRow("no character split in two")
+            << pairs << pairs.left(498) + QChar(0x2026) + pairs.right(500);
+    }
+    void longMessagesAreCutInTheMiddle()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(Application::ShownMessage(message), shown);
+        QVERIFY(Application::ShownMessage(message).size() <= 1000);
+    }
+
+    // The real box, not a recorder: it shows markup from a paste or a file as the text it is.
+    void errorBoxShowsPlainText()
+    {
+        const Application::ErrorBox previous = Application::setErrorBox({});
+        const QString markup = QStringLiteral("<b>fett</b><a href=\"https://x.invalid\">Link</a>");
+        QString title;
+        QString text;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                text = box->text();
+                format = box->textFormat();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        closer.start(10);
+        Application::ShowException(QStringLiteral("'%1' is not a valid integer value").arg(markup));
+        Application::setErrorBox(previous);
+        QCOMPARE(title, QCoreApplication::applicationName());
+        QCOMPARE(text, QStringLiteral("'%1' is not a valid integer value.").arg(markup));
+        QCOMPARE(format, Qt::PlainText);
     }
 
     void dispatchContainsEveryFailure()

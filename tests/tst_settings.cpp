@@ -353,6 +353,36 @@ private slots:
         QVERIFY(
             screen.contains(w.form.frameGeometry().topLeft() + QPoint(qMax(0, -w.form.Left()), 0)));
     }
+
+    // Every value the conversion accepts gives a sound window: one that cannot be placed is
+    // centred like any other off the screens, with no overflow on the way (sanitizer suite).
+    void extremeStoredPositionIsCentred_data()
+    {
+        QTest::addColumn<QByteArray>("top");
+        QTest::addColumn<QByteArray>("left");
+        QTest::newRow("largest in both") << QByteArray("2147483647") << QByteArray("2147483647");
+        QTest::newRow("smallest in both") << QByteArray("-2147483648") << QByteArray("-2147483648");
+        QTest::newRow("largest top, smallest left")
+            << QByteArray("2147483647") << QByteArray("-2147483648");
+        QTest::newRow("smallest top, largest left")
+            << QByteArray("-2147483648") << QByteArray("2147483647");
+    }
+    void extremeStoredPositionIsCentred()
+    {
+        QFETCH(QByteArray, top);
+        QFETCH(QByteArray, left);
+        const QByteArray bytes = "GELESEN OK\r\n" + top + "\r\n" + left + "\r\n";
+        Window w(&bytes);
+        QVERIFY(w.errors.messages.isEmpty());
+        w.form.ShowOnScreen();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QRect centred(0, 0, w.form.Width(), w.form.Height());
+        centred.moveCenter(screen.center());
+        QCOMPARE(w.form.frameGeometry().topLeft(), centred.topLeft());
+        w.form.Timer1Timer(&w.form);
+        QCOMPARE(w.form.MemOK->Lines()->Strings(1), QString::number(centred.top()));
+        QCOMPARE(w.form.MemOK->Lines()->Strings(2), QString::number(centred.left()));
+    }
 };
 
 QTEST_MAIN(TestSettings)

@@ -11,15 +11,13 @@
 namespace Application {
 namespace {
 
-// Longer messages (a pasted or corrupt text quoted whole) are cut for display only.
 constexpr qsizetype longestShownMessage = 1000;
 
 void showMessageBox(const QString &title, const QString &message)
 {
-    const QString shown = message.size() > longestShownMessage
-        ? message.left(longestShownMessage) + QChar(0x2026)
-        : message;
-    QMessageBox box(QMessageBox::Critical, title, shown, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, title, ShownMessage(message), QMessageBox::Ok);
+    // the message quotes pasted or stored text, which must never be taken for markup
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -30,6 +28,21 @@ ErrorBox &errorBox()
 }
 
 } // namespace
+
+QString ShownMessage(const QString &message)
+{
+    if (message.size() <= longestShownMessage)
+        return message;
+    const QChar ellipsis(0x2026);
+    qsizetype head = (longestShownMessage - 1) / 2;
+    qsizetype tail = longestShownMessage - 1 - head;
+    // never split a character that takes two UTF-16 units
+    if (message.at(head - 1).isHighSurrogate())
+        --head;
+    if (message.at(message.size() - tail).isLowSurrogate())
+        --tail;
+    return message.left(head) + ellipsis + message.right(tail);
+}
 
 QString Title()
 {

@@ -15,6 +15,10 @@ bool dispatch(const std::function<void()> &handler) noexcept;
 // Shows a failure's message, with a full stop appended when it ends after "." in the code order.
 void ShowException(const QString &message);
 
+// What the error box shows of a message: one longer than 1,000 characters (a pasted or corrupt
+// text quoted whole) is cut in the middle, so its start and its end with the full stop stay.
+QString ShownMessage(const QString &message);
+
 QString Title();
 
 // Loads Qt's own German texts (context menus, dialog buttons), whatever the user's locale.

@@ -76,6 +76,9 @@ void TStrings::SaveToFile(const QString &fileName) const
         return EFCreateError(QStringLiteral("Cannot create file %1").arg(fileName));
     };
     QSaveFile file(fileName);
+    // Where no new file may be made beside it (a prepared, shared folder) but the file itself
+    // may be written, it is written in place; elsewhere the save stays all-or-nothing.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         throw fail();
     if (saveInterruption())
