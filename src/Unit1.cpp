@@ -18,6 +18,9 @@ constexpr int leftLine = 2;
 // Indexed by Rechenart code.
 const std::array<QString, 4> signs {
     QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("x"), QStringLiteral(":")};
+// The signs in words, as a screen reader says them.
+const std::array<QString, 4> spokenSigns {QStringLiteral("plus"), QStringLiteral("minus"),
+    QStringLiteral("mal"), QStringLiteral("geteilt durch")};
 
 // Digits and backspace pass while the field holds fewer than limit characters; backspace always.
 void FilterDigitKey(const TEdit *field, int limit, QChar &Key)
@@ -209,6 +212,7 @@ void TForm1::PanNewClick(TObject *)
         b = draw(max2 + 1);
     }
     PanRechArt->setCaption(signs[std::size_t(kind)]);
+    PanRechArt->setAccessibleName(spokenSigns[std::size_t(kind)]);
     PanZahl1->setCaption(IntToStr(a));
     PanZahl2->setCaption(IntToStr(b));
     PanTry->setEnabled(true);

@@ -183,8 +183,18 @@ void TForm1::CreateControls()
     for (const auto &[control, name] : names)
         control->setObjectName(QLatin1StringView(name));
 
-    // Names for screen readers where no caption says what a field holds.
+    // Screen readers: the selectors are a choice of one, named in words; the verdict is an alert.
+    for (TPanel *selector : {PanPlus, PanMinus, PanMult, PanDiv, PanAll})
+        selector->setAccessibleRole(QAccessible::RadioButton);
+    PanOut->setAccessibleRole(QAccessible::AlertMessage);
+
+    // Names for screen readers where no caption says what a control holds.
     const std::pair<QWidget *, const char *> accessibleNames[] {
+        {PanPlus, "plus"},
+        {PanMinus, "minus"},
+        {PanMult, "mal"},
+        {PanDiv, "geteilt durch"},
+        {PanAll, "alle gemischt"},
         {Edit1, "Ergebnis"},
         {Edit2, "Rest"},
         {EdiMax1AddSub, "Höchste erste Zahl für plus und minus"},

@@ -1,55 +1,61 @@
 #include "PanelAccessible.h"
 
+#include "Accessibility.h"
 #include "TPanel.h"
-
-namespace {
-
-QAccessibleInterface *createPanelInterface(const QString &className, QObject *object)
-{
-    if (className == QLatin1StringView("TPanel") && object && object->isWidgetType())
-        return new PanelAccessible(static_cast<TPanel *>(object));
-    return nullptr;
-}
-
-} // namespace
 
 PanelAccessible::PanelAccessible(TPanel *panel)
     : QAccessibleWidget(panel)
 { }
-
-void PanelAccessible::registerFactory()
-{
-    static const bool registered = [] {
-        QAccessible::installFactory(createPanelInterface);
-        return true;
-    }();
-    Q_UNUSED(registered);
-}
 
 TPanel *PanelAccessible::panel() const
 {
     return static_cast<TPanel *>(widget());
 }
 
+bool PanelAccessible::pressable() const
+{
+    return panel()->OnClick() && panel()->isEnabled() && !Accessibility::Covered(panel());
+}
+
 QAccessible::Role PanelAccessible::role() const
 {
+    if (panel()->AccessibleRole() != QAccessible::NoRole)
+        return panel()->AccessibleRole();
     return panel()->OnClick() ? QAccessible::Button : QAccessible::StaticText;
+}
+
+QAccessible::State PanelAccessible::state() const
+{
+    QAccessible::State s = QAccessibleWidget::state();
+    s.offscreen = Accessibility::Covered(panel());
+    switch (role()) {
+    case QAccessible::RadioButton:
+        s.checkable = true;
+        s.checked = panel()->BevelOuter() == bvLowered;
+        break;
+    case QAccessible::AlertMessage:
+        s.invisible = s.invisible || panel()->Caption().isEmpty();
+        break;
+    default:
+        break;
+    }
+    return s;
 }
 
 QString PanelAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Name)
-        return panel()->Caption();
+        return panel()->accessibleName().isEmpty() ? panel()->Caption() : panel()->accessibleName();
     return QAccessibleWidget::text(t);
 }
 
 QStringList PanelAccessible::actionNames() const
 {
-    return panel()->OnClick() ? QStringList {pressAction()} : QStringList();
+    return pressable() ? QStringList {pressAction()} : QStringList();
 }
 
 void PanelAccessible::doAction(const QString &actionName)
 {
-    if (actionName == pressAction())
+    if (actionName == pressAction() && pressable())
         panel()->Click();
 }

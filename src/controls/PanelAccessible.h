@@ -4,21 +4,22 @@
 
 class TPanel;
 
-// How assistive technology sees a panel: a button named by its caption with a press action when
-// it has a click handler, otherwise a text.
+// How assistive technology sees a panel: named by its accessible name, else by its caption; a
+// button (or a radio button, checked while lowered) with a press action while it can be clicked,
+// an alert that shows while it has a caption, otherwise a text.
 class PanelAccessible : public QAccessibleWidget
 {
 public:
     explicit PanelAccessible(TPanel *panel);
 
-    // Idempotent; called by every panel, so no start-up code has to remember it.
-    static void registerFactory();
-
     QAccessible::Role role() const override;
+    QAccessible::State state() const override;
     QString text(QAccessible::Text t) const override;
     QStringList actionNames() const override;
     void doAction(const QString &actionName) override;
 
 private:
     TPanel *panel() const;
+    // enabled, with a click handler and not covered: what a mouse click would reach
+    bool pressable() const;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Accessibility.h"
 #include "Colors.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QObject>
 #include <QPalette>
@@ -44,6 +46,14 @@ public:
     }
 
 protected:
+    bool event(QEvent *event) override
+    {
+        const bool handled = Widget::event(event);
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            Accessibility::VisibilityChanged(this);
+        return handled;
+    }
+
     void setPaletteColor(QPalette::ColorRole role, TColor color)
     {
         QPalette p = this->palette();

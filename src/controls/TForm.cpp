@@ -42,6 +42,7 @@ TForm::TForm(QWidget *parent)
     : TControl<QWidget>(parent)
 {
     setAutoFillBackground(true);
+    Accessibility::RegisterKinds();
     setColor(clWindow);
 }
 

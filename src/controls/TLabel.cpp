@@ -4,6 +4,7 @@ TLabel::TLabel(QWidget *parent)
     : TControl<QLabel>(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    Accessibility::RegisterKinds();
 }
 
 void TLabel::setCaption(const QString &caption)

@@ -1,9 +1,7 @@
 #include "TPanel.h"
 
+#include "Accessibility.h"
 #include "Application.h"
-#include "PanelAccessible.h"
-
-#include <QAccessible>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -33,15 +31,31 @@ TPanel::TPanel(QWidget *parent)
     : TControl<QWidget>(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-    PanelAccessible::registerFactory();
+    Accessibility::RegisterKinds();
 }
+
+namespace {
+
+void notify(QWidget *widget, QAccessible::Event type)
+{
+    QAccessibleEvent event(widget, type);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
 
 void TPanel::setCaption(const QString &caption)
 {
+    const bool hadCaption = !caption_.isEmpty();
     assign(caption_, caption);
-    // screen readers follow the caption, e.g. each new verdict
-    QAccessibleEvent event(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    notify(this, QAccessible::NameChanged);
+    // an alert goes with its old caption and shows with a new one: screen readers announce that
+    if (accessibleRole_ == QAccessible::AlertMessage && isVisible()) {
+        if (hadCaption)
+            notify(this, QAccessible::ObjectHide);
+        if (!caption_.isEmpty())
+            notify(this, QAccessible::ObjectShow);
+    }
 }
 
 void TPanel::setColor(TColor color)
@@ -51,7 +65,14 @@ void TPanel::setColor(TColor color)
 
 void TPanel::setBevelOuter(TBevelCut cut)
 {
+    const bool wasLowered = bevelOuter_ == bvLowered;
     assign(bevelOuter_, cut);
+    if (accessibleRole_ == QAccessible::RadioButton && wasLowered != (cut == bvLowered)) {
+        QAccessible::State checked;
+        checked.checked = true;
+        QAccessibleStateChangeEvent event(this, checked);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void TPanel::setBevelInner(TBevelCut cut)

@@ -2,6 +2,7 @@
 
 #include "TControl.h"
 
+#include <QAccessible>
 #include <QWidget>
 
 enum TBevelCut { bvNone, bvLowered, bvRaised };
@@ -26,6 +27,10 @@ public:
     void setBevelInner(TBevelCut cut);
     int BevelWidth() const { return bevelWidth_; }
     void setBevelWidth(int width);
+    // What a screen reader takes the panel for; NoRole: a button with OnClick, else a text.
+    // A RadioButton is checked while lowered; an AlertMessage is announced at each new caption.
+    QAccessible::Role AccessibleRole() const { return accessibleRole_; }
+    void setAccessibleRole(QAccessible::Role role) { accessibleRole_ = role; }
     const TNotifyEvent &OnClick() const { return onClick_; }
     void setOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
 
@@ -53,5 +58,6 @@ private:
     TBevelCut bevelInner_ = bvNone;
     int bevelWidth_ = 1;
     bool pressed_ = false;
+    QAccessible::Role accessibleRole_ = QAccessible::NoRole;
     TNotifyEvent onClick_;
 };

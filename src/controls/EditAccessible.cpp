@@ -1,0 +1,141 @@
+#include "EditAccessible.h"
+
+#include "Accessibility.h"
+#include "TEdit.h"
+
+EditAccessible::EditAccessible(TEdit *edit)
+    : QAccessibleWidget(edit, QAccessible::EditableText)
+{ }
+
+TEdit *EditAccessible::edit() const
+{
+    return static_cast<TEdit *>(widget());
+}
+
+void *EditAccessible::interface_cast(QAccessible::InterfaceType t)
+{
+    if (t == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface *>(this);
+    if (t == QAccessible::EditableTextInterface)
+        return static_cast<QAccessibleEditableTextInterface *>(this);
+    return QAccessibleWidget::interface_cast(t);
+}
+
+QString EditAccessible::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Value)
+        return edit()->Text();
+    return QAccessibleWidget::text(t);
+}
+
+QAccessible::State EditAccessible::state() const
+{
+    QAccessible::State s = QAccessibleWidget::state();
+    s.editable = !edit()->isReadOnly();
+    s.selectableText = true;
+    s.offscreen = Accessibility::Covered(widget());
+    return s;
+}
+
+std::pair<int, int> EditAccessible::range(int startOffset, int endOffset) const
+{
+    const int count = characterCount();
+    if (endOffset < 0 || endOffset > count)
+        endOffset = count;
+    startOffset = qBound(0, startOffset, endOffset);
+    return {startOffset, endOffset};
+}
+
+void EditAccessible::selection(int selectionIndex, int *startOffset, int *endOffset) const
+{
+    *startOffset = *endOffset = 0;
+    if (selectionIndex != 0 || !edit()->hasSelectedText())
+        return;
+    *startOffset = int(edit()->selectionStart());
+    *endOffset = int(edit()->selectionEnd());
+}
+
+int EditAccessible::selectionCount() const
+{
+    return edit()->hasSelectedText() ? 1 : 0;
+}
+
+void EditAccessible::addSelection(int startOffset, int endOffset)
+{
+    setSelection(0, startOffset, endOffset);
+}
+
+void EditAccessible::removeSelection(int selectionIndex)
+{
+    if (selectionIndex == 0)
+        edit()->deselect();
+}
+
+void EditAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
+{
+    if (selectionIndex != 0)
+        return;
+    const auto [start, end] = range(startOffset, endOffset);
+    edit()->setSelection(start, end - start);
+}
+
+int EditAccessible::cursorPosition() const
+{
+    return int(edit()->cursorPosition());
+}
+
+void EditAccessible::setCursorPosition(int position)
+{
+    edit()->setCursorPosition(range(position, -1).first);
+}
+
+QString EditAccessible::text(int startOffset, int endOffset) const
+{
+    const auto [start, end] = range(startOffset, endOffset);
+    return edit()->Text().mid(start, end - start);
+}
+
+int EditAccessible::characterCount() const
+{
+    return int(edit()->Text().size());
+}
+
+QRect EditAccessible::characterRect(int) const
+{
+    return QRect(edit()->mapToGlobal(QPoint(0, 0)), edit()->size());
+}
+
+int EditAccessible::offsetAtPoint(const QPoint &point) const
+{
+    return int(edit()->cursorPositionAt(edit()->mapFromGlobal(point)));
+}
+
+void EditAccessible::scrollToSubstring(int, int) { }
+
+QString EditAccessible::attributes(int offset, int *startOffset, int *endOffset) const
+{
+    *startOffset = 0;
+    *endOffset = qMax(characterCount(), offset);
+    return QString();
+}
+
+void EditAccessible::deleteText(int startOffset, int endOffset)
+{
+    replaceText(startOffset, endOffset, QString());
+}
+
+void EditAccessible::insertText(int offset, const QString &text)
+{
+    replaceText(offset, offset, text);
+}
+
+void EditAccessible::replaceText(int startOffset, int endOffset, const QString &text)
+{
+    if (edit()->isReadOnly() || !edit()->isEnabled())
+        return;
+    const auto [start, end] = range(startOffset, endOffset);
+    QString value = edit()->Text();
+    value.replace(start, end - start, text);
+    // as a paste from the field's context menu leaves it
+    edit()->setText(value);
+}
