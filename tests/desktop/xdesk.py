@@ -301,13 +301,15 @@ class GeometryRecorder:
 class Program:
     """The real kwirlo binary started in its own fresh working directory on a Desktop."""
 
-    def __init__(self, desktop, binary, workdir):
+    def __init__(self, desktop, binary, workdir, environment=None):
         self.desktop = desktop
         self.workdir = workdir
-        self.proc = subprocess.Popen([binary], cwd=workdir, env=desktop.environment(),
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        env = desktop.environment()
+        env.update(environment or {})
+        with open(os.path.join(desktop.home, "program.log"), "ab") as log:
+            self.proc = subprocess.Popen([binary], cwd=workdir, env=env,
+                                         stdout=subprocess.DEVNULL, stderr=log)
         desktop.processes.append(self.proc)
-        self._last_click = (0.0, None)
 
     def window(self, title=TITLE):
         def find():

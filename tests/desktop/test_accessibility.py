@@ -1,0 +1,204 @@
+"""Kwirlo through the Linux accessibility stack, as a screen reader uses it: its own Xvfb, session
+bus and accessibility bus, the real program, and an AT-SPI client (pyatspi) that reads the tree,
+presses, sets the answers and listens for what a screen reader would announce.
+
+Usage: test_accessibility.py KWIRLO_BINARY [unittest arguments]"""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import warnings
+
+from xdesk import Desktop, Program, wait_until
+
+BINARY = None
+
+
+class SessionBus:
+    """A session bus of its own with the accessibility bus launched on it. Each runs in a process
+    group of its own, ended by its id with everything it started."""
+
+    def __init__(self, environment):
+        self.groups = []
+        daemon = self._start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                             environment, stdout=subprocess.PIPE)
+        with daemon.stdout:
+            self.address = daemon.stdout.readline().decode().strip()
+        if not self.address:
+            raise RuntimeError("the session bus did not start")
+        environment = dict(environment, DBUS_SESSION_BUS_ADDRESS=self.address)
+        self._start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], environment)
+
+    def _start(self, command, environment, **kwargs):
+        proc = subprocess.Popen(command, env=environment, start_new_session=True,
+                                stderr=subprocess.DEVNULL, **kwargs)
+        self.groups.append(proc)
+        return proc
+
+    def close(self):
+        for proc in reversed(self.groups):
+            try:
+                os.killpg(proc.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            try:
+                proc.wait(5)
+            except subprocess.TimeoutExpired:
+                os.killpg(proc.pid, signal.SIGKILL)
+                proc.wait()
+        self.groups.clear()
+
+
+def setUpModule():
+    global DESKTOP, BUS, pyatspi, GLib
+    DESKTOP = Desktop()
+    try:
+        BUS = SessionBus(DESKTOP.environment())
+        # the client reaches the accessibility bus through this session bus
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = BUS.address
+        os.environ["DISPLAY"] = DESKTOP.name
+        import pyatspi as atspi
+        from gi.repository import GLib as glib
+        pyatspi, GLib = atspi, glib
+    except BaseException:
+        DESKTOP.close()
+        raise
+
+
+def tearDownModule():
+    BUS.close()
+    DESKTOP.close()
+
+
+def pump():
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def wait_for(condition, what, deadline=10.0):
+    def pumped():
+        pump()
+        return condition()
+    return wait_until(pumped, what, deadline)
+
+
+def showing(accessible):
+    return accessible.getState().contains(pyatspi.STATE_SHOWING)
+
+
+class KwirloWithAScreenReader(unittest.TestCase):
+
+    def setUp(self):
+        self.events = []
+        self.listener = self.events.append
+        pyatspi.Registry.registerEventListener(
+            self.listener, "object:state-changed:showing", "object:state-changed:checked",
+            "object:property-change:accessible-name")
+        self.addCleanup(pyatspi.Registry.deregisterEventListener, self.listener,
+                        "object:state-changed:showing", "object:state-changed:checked",
+                        "object:property-change:accessible-name")
+        workdir = tempfile.mkdtemp(prefix="kwirlo-a11y-", dir=DESKTOP.home)
+        self.program = Program(DESKTOP, BINARY, workdir, {
+            "DBUS_SESSION_BUS_ADDRESS": BUS.address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1"})
+        self.addCleanup(lambda: self.program.proc.kill() if self.program.alive() else None)
+        self.program.window()
+        self.frame = wait_for(self.find_frame, "the program's frame on the accessibility bus")
+
+    def find_frame(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is None:
+                continue
+            try:
+                if app.get_process_id() != self.program.proc.pid:
+                    continue
+            except Exception:
+                continue
+            for child in app:
+                if child is not None and child.getRoleName() == "frame":
+                    return child
+        return None
+
+    def control(self, name, role=None):
+        for child in self.frame:
+            if child.name == name and (role is None or child.getRoleName() == role):
+                return child
+        self.fail(f"no control named {name!r} ({role})")
+
+    def press(self, name):
+        action = self.control(name).queryAction()
+        self.assertEqual(action.getName(0), "Press")
+        self.assertTrue(action.doAction(0), f"{name!r} acts")
+
+    def task_row(self):
+        children = list(self.frame)
+        for i, child in enumerate(children):
+            if child.getRoleName() == "label" and child.name == "geteilt durch":
+                return children[i - 1:i + 2]
+        return None
+
+    def announced(self, text):
+        """Whether an alert became showing with text as its name: what a screen reader speaks."""
+        for event in self.events:
+            if (event.type == "object:state-changed:showing" and event.detail1 == 1
+                    and event.source.getRoleName() == "alert" and event.source.name == text):
+                return True
+        return False
+
+    def test_a_task_posed_answered_and_judged_through_the_accessibility_stack(self):
+        self.assertEqual(self.frame.name, "Kwirlo V1.3")
+        # first start: the notice covers the window; what it covers is not showing
+        wait_for(lambda: showing(self.control("OK", "push button")), "the notice's OK")
+        for name in ("NEUE AUFGABE", "RICHTIG ?", "... UND TSCHÜSS!", "plus", "Ergebnis"):
+            self.assertFalse(showing(self.control(name)), f"{name!r} is covered")
+        self.assertEqual(self.control("NEUE AUFGABE").queryAction().nActions, 0)
+
+        self.press("OK")
+        wait_for(lambda: showing(self.control("NEUE AUFGABE")), "the uncovered window")
+        wait_for(lambda: self.program.settings() is not None, "the acknowledgement saved")
+
+        choices = [c for c in self.frame if c.getRoleName() == "radio button"]
+        self.assertEqual([c.name for c in choices],
+                         ["plus", "minus", "mal", "geteilt durch", "alle gemischt"])
+        self.press("geteilt durch")
+        wait_for(lambda: self.control("geteilt durch").getState().contains(
+            pyatspi.STATE_CHECKED), "':' checked")
+        self.assertEqual([c.getState().contains(pyatspi.STATE_CHECKED) for c in choices],
+                         [False, False, False, True, False])
+        self.assertEqual(self.control("RICHTIG ?").queryAction().nActions, 0,
+                         "the check cannot act before a task")
+
+        self.press("NEUE AUFGABE")
+        # the task row: two numbers around the sign in words, in the window's order
+        wait_for(lambda: self.task_row(), "a task")
+        task = [c.name for c in self.task_row()]
+        print("\nthe task reads: " + " ".join(task), file=sys.stderr)
+        self.assertEqual(task[1], "geteilt durch")
+        quotient, remainder = divmod(int(task[0]), int(task[2]))
+
+        result = self.control("Ergebnis", "text").queryEditableText()
+        rest = self.control("Rest", "text").queryEditableText()
+        for answer, verdict in ((quotient, "RICHTIG !!!"), (quotient + 1, "EIN BISSCHEN DANEBEN !"),
+                                (quotient + 5, "LEIDER FALSCH !"), ("", "Da fehlt noch eine Ansage!")):
+            with self.subTest(verdict=verdict):
+                self.assertTrue(result.setTextContents(str(answer)))
+                self.assertTrue(rest.setTextContents(str(remainder)))
+                self.events.clear()
+                self.press("RICHTIG ?")
+                wait_for(lambda: self.announced(verdict), f"{verdict!r} announced")
+                print(f"events for {verdict!r}:", file=sys.stderr)
+                for event in self.events:
+                    print(f"  {event.type} {event.detail1} {event.source.getRoleName()} "
+                          f"{event.source.name!r}", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    warnings.simplefilter("ignore", DeprecationWarning)
+    BINARY = os.path.abspath(sys.argv[1])
+    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[2:])
