@@ -7,19 +7,18 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 
-// Where the settings file lives for this run: the working directory at start-up, with a separator.
-QString SettingsDir;
-
 const QString settingsFile = QStringLiteral("Quobel.ok");
 const QString acknowledgementMark = QStringLiteral("GELESEN OK");
 constexpr int topLine = 1;
 constexpr int leftLine = 2;
 
+// The kinds a task can be of, Kind::Addition to Kind::Division; Kind::Mixed draws one of them.
+constexpr int taskKinds = Kind::Division + 1;
 // Indexed by Rechenart code.
-const std::array<QString, 4> signs {
+const std::array<QString, taskKinds> signs {
     QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("x"), QStringLiteral(":")};
 // The signs in words, as a screen reader says them.
-const std::array<QString, 4> spokenSigns {QStringLiteral("plus"), QStringLiteral("minus"),
+const std::array<QString, taskKinds> spokenSigns {QStringLiteral("plus"), QStringLiteral("minus"),
     QStringLiteral("mal"), QStringLiteral("geteilt durch")};
 
 // Digits and backspace pass while the field holds fewer than limit characters; backspace always.
@@ -55,7 +54,7 @@ TForm1::~TForm1()
         Form1 = nullptr;
 }
 
-QString TForm1::SettingsFileName()
+QString TForm1::SettingsFileName() const
 {
     return SettingsDir + settingsFile;
 }
@@ -120,31 +119,31 @@ void TForm1::Edit2KeyPress(TObject *, QChar &Key)
 void TForm1::PanPlusClick(TObject *)
 {
     ButtonsClear();
-    ButtonSet(0);
+    ButtonSet(Kind::Addition);
 }
 
 void TForm1::PanMinusClick(TObject *)
 {
     ButtonsClear();
-    ButtonSet(1);
+    ButtonSet(Kind::Subtraction);
 }
 
 void TForm1::PanMultClick(TObject *)
 {
     ButtonsClear();
-    ButtonSet(2);
+    ButtonSet(Kind::Multiplication);
 }
 
 void TForm1::PanDivClick(TObject *)
 {
     ButtonsClear();
-    ButtonSet(3);
+    ButtonSet(Kind::Division);
 }
 
 void TForm1::PanAllClick(TObject *)
 {
     ButtonsClear();
-    ButtonSet(4);
+    ButtonSet(Kind::Mixed);
 }
 
 std::array<TPanel *, 5> TForm1::SelectorPanels() const
@@ -162,7 +161,7 @@ void TForm1::ButtonsClear()
 
 void TForm1::ButtonSet(int code)
 {
-    if (code < 0 || code > 4)
+    if (code < Kind::Addition || code > Kind::Mixed)
         return;
     TPanel *panel = SelectorPanels()[std::size_t(code)];
     panel->setColor(clFuchsia);
@@ -181,25 +180,25 @@ void TForm1::PanNewClick(TObject *)
     Label3->setVisible(false);
     Edit2->setVisible(false);
     int kind = Rechenart();
-    if (kind == 4)
-        kind = int(draw(4));
-    if (kind == 3) {
+    if (kind == Kind::Mixed)
+        kind = int(draw(taskKinds));
+    if (kind == Kind::Division) {
         Label3->setVisible(true);
         Edit2->setVisible(true);
     }
     // 64 bits: a pasted bound may be as large as the 32-bit range allows.
-    const bool addSub = kind < 2;
+    const bool addSub = kind == Kind::Addition || kind == Kind::Subtraction;
     const qint64 max1 = StrToInt((addSub ? EdiMax1AddSub : EdiMax1MulDiv)->Text());
     qint64 max2 = StrToInt((addSub ? EdiMax2AddSub : EdiMax2MulDiv)->Text());
     qint64 a = draw(max1 + 1);
     qint64 b = 0;
     switch (kind) {
-    case 1:
+    case Kind::Subtraction:
         if (a < max2)
             max2 = a;
         b = draw(max2 + 1);
         break;
-    case 3:
+    case Kind::Division:
         if (draw(2) == 1)
             a += draw(max1 - a);
         // Without a divisor from 1 to the bound, 1 is the only sound one.
@@ -224,20 +223,20 @@ void TForm1::PanTryClick(TObject *)
     const qint64 a = StrToInt(PanZahl1->Caption());
     const qint64 b = StrToInt(PanZahl2->Caption());
     const QString sign = PanRechArt->Caption();
-    if (Edit1->Text().isEmpty() || (Edit2->Text().isEmpty() && sign == signs[3])) {
+    if (Edit1->Text().isEmpty() || (Edit2->Text().isEmpty() && sign == signs[Kind::Division])) {
         PanOut->setCaption(QStringLiteral("Da fehlt noch eine Ansage!"));
         PanOut->setColor(clWhite);
         return;
     }
     const qint64 e1 = StrToInt(Edit1->Text());
     qint64 deviation = -1;
-    if (sign == signs[0]) {
+    if (sign == signs[Kind::Addition]) {
         deviation = distance(a + b, e1);
-    } else if (sign == signs[1]) {
+    } else if (sign == signs[Kind::Subtraction]) {
         deviation = distance(a - b, e1);
-    } else if (sign == signs[2]) {
+    } else if (sign == signs[Kind::Multiplication]) {
         deviation = distance(a * b, e1);
-    } else if (sign == signs[3]) {
+    } else if (sign == signs[Kind::Division]) {
         const qint64 e2 = StrToInt(Edit2->Text());
         if (b == 0)
             throw EDivByZero(QStringLiteral("Division by zero"));

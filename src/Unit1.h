@@ -4,6 +4,15 @@
 
 #include <array>
 
+// The Rechenart codes: which kind of task the selector panels choose.
+namespace Kind {
+constexpr int Addition = 0;
+constexpr int Subtraction = 1;
+constexpr int Multiplication = 2;
+constexpr int Division = 3;
+constexpr int Mixed = 4;
+} // namespace Kind
+
 // The program's one window: the arithmetic exercise with its selector, task row, bounds, verdict,
 // notice and settings. All state lives in the controls; the handlers read and write them.
 class TForm1 : public TForm
@@ -76,9 +85,11 @@ public:
 private:
     void CreateControls();
     void WireEvents();
+    // Where the settings file lives: the working directory when FormCreate ran, with a separator.
+    QString SettingsDir;
     // The selector panels indexed by their Rechenart code.
     std::array<TPanel *, 5> SelectorPanels() const;
-    static QString SettingsFileName();
+    QString SettingsFileName() const;
 
     template<class... Args>
     auto Handler(void (TForm1::*method)(TObject *, Args...))

@@ -1,5 +1,6 @@
 #include "NoticeText.h"
 #include "Unit1.h"
+#include "Version.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -26,9 +27,18 @@ QFont windowFont()
     return font;
 }
 
-TLabel *makeLabel(QWidget *parent, int left, int top, const QString &caption, int fontHeight = 0)
+// Sets the name a control is found by (tests, screen readers) where the control is made.
+template<class Control>
+Control *named(Control *control, const char *name)
 {
-    auto *label = new TLabel(parent);
+    control->setObjectName(QLatin1StringView(name));
+    return control;
+}
+
+TLabel *makeLabel(QWidget *parent, const char *name, int left, int top, const QString &caption,
+    int fontHeight = 0)
+{
+    auto *label = named(new TLabel(parent), name);
     if (fontHeight)
         label->setFontHeight(fontHeight);
     label->move(left, top);
@@ -36,10 +46,10 @@ TLabel *makeLabel(QWidget *parent, int left, int top, const QString &caption, in
     return label;
 }
 
-TPanel *makePanel(
-    QWidget *parent, const QRect &bounds, int bevelWidth, const QString &caption, TColor color)
+TPanel *makePanel(QWidget *parent, const char *name, const QRect &bounds, int bevelWidth,
+    const QString &caption, TColor color)
 {
-    auto *panel = new TPanel(parent);
+    auto *panel = named(new TPanel(parent), name);
     panel->setGeometry(bounds);
     panel->setBevelWidth(bevelWidth);
     panel->setCaption(caption);
@@ -48,17 +58,17 @@ TPanel *makePanel(
 }
 
 // A bound field: its height follows its font.
-TEdit *makeBoundField(QWidget *parent, int left, int top)
+TEdit *makeBoundField(QWidget *parent, const char *name, int left, int top)
 {
-    auto *edit = new TEdit(parent);
+    auto *edit = named(new TEdit(parent), name);
     edit->setText(QStringLiteral("10"));
     edit->setGeometry(left, top, 73, edit->sizeHint().height());
     return edit;
 }
 
-TEdit *makeAnswerField(QWidget *parent, int left)
+TEdit *makeAnswerField(QWidget *parent, const char *name, int left)
 {
-    auto *edit = new TEdit(parent);
+    auto *edit = named(new TEdit(parent), name);
     edit->setFontHeight(taskFontHeight);
     edit->setGeometry(left, 120, 113, 49);
     edit->setColor(clCream);
@@ -69,7 +79,7 @@ TEdit *makeAnswerField(QWidget *parent, int left)
 
 void TForm1::CreateControls()
 {
-    setCaption(QStringLiteral("Kwirlo V1.3"));
+    setCaption(QStringLiteral("Kwirlo V%1").arg(QStringView(programVersion)));
     setColor(clSkyBlue);
     setFont(windowFont());
     setFontColor(clWindowText);
@@ -78,50 +88,55 @@ void TForm1::CreateControls()
     move(designLeft, designTop);
 
     // Labels lie on the window's surface, beneath every control created after them.
-    Label1 = makeLabel(this, 104, 192, QStringLiteral("(+ UND -) "));
-    Label2 = makeLabel(this, 304, 120, QStringLiteral("="), taskFontHeight);
-    Label3 = makeLabel(this, 448, 120, QStringLiteral("REST"), taskFontHeight);
+    Label1 = makeLabel(this, "Label1", 104, 192, QStringLiteral("(+ UND -) "));
+    Label2 = makeLabel(this, "Label2", 304, 120, QStringLiteral("="), taskFontHeight);
+    Label3 = makeLabel(this, "Label3", 448, 120, QStringLiteral("REST"), taskFontHeight);
     Label3->setVisible(false);
-    Label4 = new TLabel(this);
+    Label4 = named(new TLabel(this), "Label4");
     Label4->setAutoSize(false);
     Label4->setFontHeight(27);
     Label4->setFontColor(clBlue);
     Label4->setGeometry(16, 8, 633, 45);
     Label4->setAlignment(Qt::AlignCenter);
     Label4->setCaption(QStringLiteral("RECHNEN LERNEN DURCH AUSPROBIEREN"));
-    Label5 = makeLabel(this, 104, 240, QStringLiteral("(x UND :)"));
-    Label6 = makeLabel(this, 312, 200, QStringLiteral("<<-- HÖCHSTE ZAHLEN, DIE"));
-    Label7 = makeLabel(this, 352, 232, QStringLiteral("    VORKOMMEN SOLLEN"));
-    Label8 = makeLabel(this, 312, 72, QStringLiteral("<<-----  WELCHE AUFGABEN ?"));
+    Label5 = makeLabel(this, "Label5", 104, 240, QStringLiteral("(x UND :)"));
+    Label6 = makeLabel(this, "Label6", 312, 200, QStringLiteral("<<-- HÖCHSTE ZAHLEN, DIE"));
+    Label7 = makeLabel(this, "Label7", 352, 232, QStringLiteral("    VORKOMMEN SOLLEN"));
+    Label8 = makeLabel(this, "Label8", 312, 72, QStringLiteral("<<-----  WELCHE AUFGABEN ?"));
 
-    PanExit = makePanel(
-        this, {424, 360, 241, 49}, buttonBevel, QStringLiteral("... UND TSCHÜSS!"), clPurple);
+    PanExit = makePanel(this, "PanExit", {424, 360, 241, 49}, buttonBevel,
+        QStringLiteral("... UND TSCHÜSS!"), clPurple);
     PanExit->setFontColor(clWhite);
-    PanNew
-        = makePanel(this, {16, 360, 201, 49}, buttonBevel, QStringLiteral("NEUE AUFGABE"), clLime);
-    PanTry
-        = makePanel(this, {224, 360, 193, 49}, buttonBevel, QStringLiteral("RICHTIG ?"), clYellow);
+    PanNew = makePanel(
+        this, "PanNew", {16, 360, 201, 49}, buttonBevel, QStringLiteral("NEUE AUFGABE"), clLime);
+    PanTry = makePanel(
+        this, "PanTry", {224, 360, 193, 49}, buttonBevel, QStringLiteral("RICHTIG ?"), clYellow);
     PanTry->setEnabled(false);
-    PanPlus = makePanel(this, {16, 64, 41, 41}, buttonBevel, QStringLiteral("+"), clFuchsia);
+    PanPlus
+        = makePanel(this, "PanPlus", {16, 64, 41, 41}, buttonBevel, QStringLiteral("+"), clFuchsia);
     PanPlus->setBevelOuter(bvLowered);
-    PanMinus = makePanel(this, {64, 64, 41, 41}, buttonBevel, QStringLiteral("-"), clSilver);
-    PanMult = makePanel(this, {112, 64, 41, 41}, buttonBevel, QStringLiteral("x"), clSilver);
-    PanDiv = makePanel(this, {160, 64, 41, 41}, buttonBevel, QStringLiteral(":"), clSilver);
-    PanAll = makePanel(this, {208, 64, 97, 41}, buttonBevel, QStringLiteral("+ - x :"), clSilver);
-    EdiMax1AddSub = makeBoundField(this, 16, 184);
-    PanZahl1 = makePanel(this, {16, 120, 97, 49}, taskBevel, QString(), clAqua);
-    PanRechArt = makePanel(this, {128, 120, 49, 49}, taskBevel, QString(), clAqua);
-    PanZahl2 = makePanel(this, {192, 120, 105, 49}, taskBevel, QString(), clAqua);
+    PanMinus
+        = makePanel(this, "PanMinus", {64, 64, 41, 41}, buttonBevel, QStringLiteral("-"), clSilver);
+    PanMult
+        = makePanel(this, "PanMult", {112, 64, 41, 41}, buttonBevel, QStringLiteral("x"), clSilver);
+    PanDiv
+        = makePanel(this, "PanDiv", {160, 64, 41, 41}, buttonBevel, QStringLiteral(":"), clSilver);
+    PanAll = makePanel(
+        this, "PanAll", {208, 64, 97, 41}, buttonBevel, QStringLiteral("+ - x :"), clSilver);
+    EdiMax1AddSub = makeBoundField(this, "EdiMax1AddSub", 16, 184);
+    PanZahl1 = makePanel(this, "PanZahl1", {16, 120, 97, 49}, taskBevel, QString(), clAqua);
+    PanRechArt = makePanel(this, "PanRechArt", {128, 120, 49, 49}, taskBevel, QString(), clAqua);
+    PanZahl2 = makePanel(this, "PanZahl2", {192, 120, 105, 49}, taskBevel, QString(), clAqua);
     for (TPanel *task : {PanZahl1, PanRechArt, PanZahl2})
         task->setFontHeight(taskFontHeight);
-    Edit1 = makeAnswerField(this, 328);
-    Edit2 = makeAnswerField(this, 536);
+    Edit1 = makeAnswerField(this, "Edit1", 328);
+    Edit2 = makeAnswerField(this, "Edit2", 536);
     Edit2->setVisible(false);
-    PanOut = makePanel(this, {16, 280, 649, 73}, buttonBevel, QString(), clMedGray);
+    PanOut = makePanel(this, "PanOut", {16, 280, 649, 73}, buttonBevel, QString(), clMedGray);
     PanOut->setBevelInner(bvLowered);
     PanOut->setFontHeight(35);
 
-    MemInfo = new TMemo(this);
+    MemInfo = named(new TMemo(this), "MemInfo");
     MemInfo->setGeometry(8, 8, 665, 441);
     MemInfo->setColor(clYellow);
     MemInfo->setReadOnly(true);
@@ -130,58 +145,23 @@ void TForm1::CreateControls()
     for (const QString &line : NoticeText())
         MemInfo->Lines()->Add(line);
 
-    PanOK = makePanel(this, {552, 384, 89, 41}, buttonBevel, QStringLiteral("OK"), clMaroon);
+    PanOK
+        = makePanel(this, "PanOK", {552, 384, 89, 41}, buttonBevel, QStringLiteral("OK"), clMaroon);
     PanOK->setFontColor(clYellow);
-    PanInfo = makePanel(
-        this, {16, 416, 649, 33}, buttonBevel, QStringLiteral("INFO-FELD ANZEIGEN"), clBlack);
+    PanInfo = makePanel(this, "PanInfo", {16, 416, 649, 33}, buttonBevel,
+        QStringLiteral("INFO-FELD ANZEIGEN"), clBlack);
     PanInfo->setFontColor(clSilver);
     PanInfo->setVisible(false);
-    MemOK = new TMemo(this);
+    MemOK = named(new TMemo(this), "MemOK");
     MemOK->setGeometry(408, 296, 249, 57);
     MemOK->setFocusPolicy(Qt::NoFocus);
     MemOK->setVisible(false);
-    EdiMax1MulDiv = makeBoundField(this, 16, 232);
-    EdiMax2AddSub = makeBoundField(this, 224, 184);
-    EdiMax2MulDiv = makeBoundField(this, 224, 232);
+    EdiMax1MulDiv = makeBoundField(this, "EdiMax1MulDiv", 16, 232);
+    EdiMax2AddSub = makeBoundField(this, "EdiMax2AddSub", 224, 184);
+    EdiMax2MulDiv = makeBoundField(this, "EdiMax2MulDiv", 224, 232);
 
-    Timer1 = new TTimer(this);
+    Timer1 = named(new TTimer(this), "Timer1");
     Timer1->setInterval(1000);
-
-    const std::pair<QObject *, const char *> names[] {
-        {PanExit, "PanExit"},
-        {PanNew, "PanNew"},
-        {PanTry, "PanTry"},
-        {PanPlus, "PanPlus"},
-        {PanMinus, "PanMinus"},
-        {PanMult, "PanMult"},
-        {PanDiv, "PanDiv"},
-        {PanAll, "PanAll"},
-        {Label1, "Label1"},
-        {EdiMax1AddSub, "EdiMax1AddSub"},
-        {PanZahl1, "PanZahl1"},
-        {PanRechArt, "PanRechArt"},
-        {PanZahl2, "PanZahl2"},
-        {Label2, "Label2"},
-        {Edit1, "Edit1"},
-        {Label3, "Label3"},
-        {Edit2, "Edit2"},
-        {PanOut, "PanOut"},
-        {Label4, "Label4"},
-        {MemInfo, "MemInfo"},
-        {PanOK, "PanOK"},
-        {PanInfo, "PanInfo"},
-        {MemOK, "MemOK"},
-        {Timer1, "Timer1"},
-        {Label5, "Label5"},
-        {EdiMax1MulDiv, "EdiMax1MulDiv"},
-        {EdiMax2AddSub, "EdiMax2AddSub"},
-        {EdiMax2MulDiv, "EdiMax2MulDiv"},
-        {Label6, "Label6"},
-        {Label7, "Label7"},
-        {Label8, "Label8"},
-    };
-    for (const auto &[control, name] : names)
-        control->setObjectName(QLatin1StringView(name));
 
     // Screen readers: the selectors are a choice of one, named in words; the verdict is an alert.
     for (TPanel *selector : {PanPlus, PanMinus, PanMult, PanDiv, PanAll})

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs into a temporary root and checks the installed tree: files, validators, AppStream
-# composition, and the menu launcher. Exit 77 (skipped) only when a validator is missing.
+# Installs into a temporary root under the configured prefix and checks the installed tree:
+# files, validators, AppStream composition, and the menu launcher; and that an install under
+# another prefix names its own launcher. Exit 77 (skipped) only when a validator is missing.
+# Usage: install_test.sh BUILD_DIR PREFIX
 set -euo pipefail
 build="$1"
+prefix="$2"
 
 for tool in desktop-file-validate appstreamcli; do
     if ! command -v "$tool" >/dev/null; then
@@ -13,8 +16,8 @@ done
 
 root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
-DESTDIR="$root/dest" cmake --install "$build" --prefix /usr >/dev/null
-tree="$root/dest/usr"
+DESTDIR="$root/dest" cmake --install "$build" --prefix "$prefix" >/dev/null
+tree="$root/dest$prefix"
 id=org.kwirlo.kwirlo
 
 fail() { echo "FAIL: $*"; exit 1; }
@@ -28,8 +31,12 @@ done
 [ -x "$tree/bin/kwirlo" ] && [ -x "$tree/libexec/kwirlo/kwirlo-launcher" ] || fail "not executable"
 file "$tree/share/icons/hicolor/48x48/apps/$id.png" | grep -q "48 x 48" || fail "48 px icon size"
 file "$tree/share/icons/hicolor/128x128/apps/$id.png" | grep -q "128 x 128" || fail "128 px icon size"
-grep -qx "Exec=/usr/libexec/kwirlo/kwirlo-launcher" "$tree/share/applications/$id.desktop" \
+grep -qx "Exec=$prefix/libexec/kwirlo/kwirlo-launcher" "$tree/share/applications/$id.desktop" \
     || fail "the menu entry does not start the launcher"
+DESTDIR="$root/other" cmake --install "$build" --prefix /opt/elsewhere >/dev/null
+grep -qx "Exec=/opt/elsewhere/libexec/kwirlo/kwirlo-launcher" \
+    "$root/other/opt/elsewhere/share/applications/$id.desktop" \
+    || fail "the menu entry does not follow the install prefix"
 
 out="$(desktop-file-validate "$tree/share/applications/$id.desktop" 2>&1)"
 [ -z "$out" ] || fail "desktop-file-validate: $out"
@@ -38,8 +45,11 @@ out="$(appstreamcli validate --no-net --pedantic "$tree/share/metainfo/$id.metai
     || fail "appstreamcli validate: $out"
 if echo "$out" | grep -qE '^[EWIP]:'; then fail "appstreamcli validate: $out"; fi
 
-appstreamcli compose --origin=kwirlo --result-root="$root/compose" "$root/dest" >/dev/null 2>&1 \
-    || fail "appstreamcli compose failed"
+# AppStream composes what lies under /usr of a tree: give it the installed tree there
+mkdir -p "$root/composable"
+ln -s "$tree" "$root/composable/usr"
+appstreamcli compose --origin=kwirlo --result-root="$root/compose" "$root/composable" \
+    >/dev/null 2>&1 || fail "appstreamcli compose failed"
 catalog="$(zcat "$root/compose/usr/share/swcatalog/xml/kwirlo.xml.gz")"
 echo "$catalog" | grep -q "<id>$id</id>" || fail "compose did not find the component"
 echo "$catalog" | grep -q '<icon type="cached"' || fail "compose found no icon"
@@ -70,8 +80,10 @@ expect "$(launch DISPLAY=:0 QT_QPA_PLATFORM=wayland)" "$root/home/.config/kwirlo
 env HOME="$root/home" XDG_CONFIG_HOME="$root/real" QT_QPA_PLATFORM=offscreen \
     "$tree/libexec/kwirlo/kwirlo-launcher" >/dev/null 2>&1 &
 pid=$!
+# the launcher changes directory, then replaces itself with the program: wait for both
 for _ in $(seq 100); do
-    [ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" = "$root/real/kwirlo" ] && break
+    [ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" = "$root/real/kwirlo" ] &&
+        [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "kwirlo" ] && break
     sleep 0.1
 done
 cwd="$(readlink "/proc/$pid/cwd" 2>/dev/null || true)"

@@ -437,11 +437,11 @@ private slots:
                                    << "7"
                                    << "43"
                                    << "" << near << clYellow;
-        QTest::newRow("7 x 0 = 007") << "7"
-                                     << "x"
-                                     << "0"
-                                     << "007"
-                                     << "" << wrong << clRed;
+        QTest::newRow("7 x 0, 007 reads as 7") << "7"
+                                               << "x"
+                                               << "0"
+                                               << "007"
+                                               << "" << wrong << clRed;
         QTest::newRow("17 : 5 = 3 R 2") << "17"
                                         << ":"
                                         << "5"

@@ -320,6 +320,16 @@ private slots:
         QVERIFY(!QFile::exists(elsewhere.filePath("Quobel.ok")));
     }
 
+    // A second window, started elsewhere, keeps its settings apart from the first one's.
+    void eachWindowKeepsItsOwnSettingsDirectory()
+    {
+        Window first;
+        Window second;
+        click(first.form.PanOK);
+        QCOMPARE(first.dir.read("Quobel.ok"), acknowledged());
+        QVERIFY(!QFile::exists(second.dir.settingsPath()));
+    }
+
     void storedPositionOffScreenComesBack_data()
     {
         QTest::addColumn<QPoint>("stored");

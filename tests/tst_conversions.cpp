@@ -5,7 +5,7 @@
 #include <QTimer>
 
 // The conversions, the random source and the error report the window relies on.
-class TestRtl : public QObject
+class TestConversions : public QObject
 {
     Q_OBJECT
 
@@ -201,5 +201,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRtl)
-#include "tst_rtl.moc"
+QTEST_MAIN(TestConversions)
+#include "tst_conversions.moc"
