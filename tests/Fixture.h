@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator64>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,6 +68,38 @@ struct ScriptedRandom : RandomSource
     QList<qint64> values;
     QList<qint64> asked;
     RandomSource *previous;
+};
+
+// Makes a fault strike during saves for as long as it lives, so a failing test never leaves it
+// behind for the next one.
+struct SaveFault
+{
+    explicit SaveFault(TStrings::SaveFault fault) { TStrings::setSaveFault(std::move(fault)); }
+    ~SaveFault() { TStrings::setSaveFault(nullptr); }
+};
+
+// Hands draw() a seeded sequence of its own, which the program's seeding cannot change.
+struct SeededRandom : RandomSource
+{
+    explicit SeededRandom(quint64 seed)
+        : generator(seed)
+        , previous(setRandomSource(this))
+    { }
+    ~SeededRandom() override { setRandomSource(previous); }
+    qint64 next(qint64 n) override { return n <= 0 ? 0 : qint64(generator.bounded(quint64(n))); }
+
+    QRandomGenerator64 generator;
+    RandomSource *previous;
+};
+
+// Sets the time of day that start-up seeds the generator from.
+struct FixedTimeOfDay
+{
+    explicit FixedTimeOfDay(quint64 msecs)
+        : previous(setTimeOfDay([msecs] { return msecs; }))
+    { }
+    ~FixedTimeOfDay() { setTimeOfDay(previous); }
+    TimeOfDay previous;
 };
 
 // The real window in a fresh working directory, optionally with a settings file already there,

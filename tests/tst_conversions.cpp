@@ -198,6 +198,7 @@ private slots:
         QVERIFY(!Application::dispatch([] { throw 42; }));
         QCOMPARE(errors.messages.size(), 2);
         QCOMPARE(errors.messages[0], QStringLiteral("bad thing."));
+        QCOMPARE(errors.messages[1], QStringLiteral("Unknown failure."));
     }
 };
 

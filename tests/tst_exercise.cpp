@@ -140,6 +140,48 @@ private slots:
         QCOMPARE(w.dir.read(QStringLiteral("Quobel.ok")), file);
     }
 
+    // A panel clicks only when the left button is pressed and released inside it.
+    void panelClicksOnlyForALeftPressAndReleaseInside_data()
+    {
+        QTest::addColumn<QTestEventList>("events");
+        QTest::addColumn<bool>("clicked");
+        const QPoint inside(20, 20);
+        const QPoint outside(-20, 20);
+        QTestEventList leftClick;
+        leftClick.addMousePress(Qt::LeftButton, {}, inside);
+        leftClick.addMouseRelease(Qt::LeftButton, {}, inside);
+        QTest::newRow("left press and release inside") << leftClick << true;
+        QTestEventList releasedOutside;
+        releasedOutside.addMousePress(Qt::LeftButton, {}, inside);
+        releasedOutside.addMouseRelease(Qt::LeftButton, {}, outside);
+        QTest::newRow("released outside") << releasedOutside << false;
+        QTestEventList releaseOnly;
+        releaseOnly.addMouseRelease(Qt::LeftButton, {}, inside);
+        QTest::newRow("release without a press") << releaseOnly << false;
+        QTestEventList otherRelease;
+        otherRelease.addMousePress(Qt::LeftButton, {}, inside);
+        otherRelease.addMouseRelease(Qt::RightButton, {}, inside);
+        QTest::newRow("right release after a left press") << otherRelease << false;
+        QTestEventList rightClick;
+        rightClick.addMousePress(Qt::RightButton, {}, inside);
+        rightClick.addMouseRelease(Qt::RightButton, {}, inside);
+        QTest::newRow("right button") << rightClick << false;
+        QTestEventList rightThenLeft;
+        rightThenLeft.addMousePress(Qt::RightButton, {}, inside);
+        rightThenLeft.addMouseRelease(Qt::LeftButton, {}, inside);
+        QTest::newRow("left release after a right press") << rightThenLeft << false;
+    }
+    void panelClicksOnlyForALeftPressAndReleaseInside()
+    {
+        QFETCH(QTestEventList, events);
+        QFETCH(bool, clicked);
+        Window w;
+        int clicks = 0;
+        w.form.PanMult->setOnClick([&clicks](TObject *) { ++clicks; });
+        events.simulate(w.form.PanMult);
+        QCOMPARE(clicks, clicked ? 1 : 0);
+    }
+
     void rechenartReadsOnlyTheColour()
     {
         Window w;

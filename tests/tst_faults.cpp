@@ -1,12 +1,13 @@
 #include "Fixture.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+Q_DECLARE_METATYPE(TSaveStep)
 
 // The settings file under faults: saves killed midway, and broken, binary or huge files.
 class TestFaults : public QObject
@@ -73,10 +74,20 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList {"Quobel.ok"});
     }
 
-    // A child process saves and is killed at a different moment each round; whatever the
-    // moment, the file is the old one or the new one, whole.
+    // A child process saves and is killed from inside the save, after each of its steps: the
+    // file is the old one until the new one has replaced it, and then the new one, whole.
+    void killedSaveLeavesOldOrNew_data()
+    {
+        QTest::addColumn<TSaveStep>("killedAfter");
+        QTest::addColumn<bool>("newFile");
+        QTest::newRow("after opening") << TSaveStep::Opened << false;
+        QTest::newRow("after writing, before replacing") << TSaveStep::Written << false;
+        QTest::newRow("after replacing") << TSaveStep::Committed << true;
+    }
     void killedSaveLeavesOldOrNew()
     {
+        QFETCH(TSaveStep, killedAfter);
+        QFETCH(bool, newFile);
         WorkDir dir;
         const QString path = dir.settingsPath();
         const QByteArray old("GELESEN OK\r\n300\r\n40\r\n");
@@ -86,38 +97,28 @@ private slots:
         QByteArray fresh;
         for (const QString &line : next.List())
             fresh += line.toLatin1() + "\r\n";
+        write(path, old);
 
-        // spread the kills over the time one save takes; the last round is never killed early
-        QElapsedTimer timer;
-        timer.start();
-        next.SaveToFile(path);
-        const qint64 saveMicroseconds = qMax<qint64>(timer.nsecsElapsed() / 1000, 100);
-        constexpr int rounds = 60;
-        int sawOld = 0, sawNew = 0;
-        for (int round = 0; round <= rounds; ++round) {
-            write(path, old);
-            const pid_t child = fork();
-            QVERIFY(child >= 0);
-            if (child == 0) {
-                try {
-                    next.SaveToFile(path);
-                } catch (...) {
-                    _exit(1);
-                }
-                _exit(0);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            TStrings::setSaveFault([killedAfter](TSaveStep step) {
+                if (step == killedAfter)
+                    raise(SIGKILL);
+            });
+            try {
+                next.SaveToFile(path);
+            } catch (...) {
+                _exit(1);
             }
-            int status = 0;
-            if (round < rounds) {
-                usleep(useconds_t(saveMicroseconds * 3 / 2 * round / rounds));
-                kill(child, SIGKILL);
-            }
-            waitpid(child, &status, 0);
-            const QByteArray now = read(path);
-            QVERIFY2(now == old || now == fresh,
-                qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
-            ++(now == old ? sawOld : sawNew);
+            _exit(0);
         }
-        QVERIFY2(sawNew > 0, "no save ever finished");
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the save was killed");
+        const QByteArray now = read(path);
+        QCOMPARE(now.size(), (newFile ? fresh : old).size());
+        QVERIFY(now == (newFile ? fresh : old));
     }
 
     void interruptedBetweenWriteAndReplace()
@@ -127,10 +128,39 @@ private slots:
         write(dir.settingsPath(), old);
         TStrings lines;
         lines.Add(QStringLiteral("new"));
-        TStrings::setSaveInterruption([] { throw EFCreateError(QStringLiteral("disk full")); });
-        QVERIFY_THROWS_EXCEPTION(EFCreateError, lines.SaveToFile(dir.settingsPath()));
-        TStrings::setSaveInterruption(nullptr);
+        {
+            SaveFault diskFull([](TSaveStep step) {
+                if (step == TSaveStep::Written)
+                    throw EFCreateError(QStringLiteral("disk full"));
+            });
+            QVERIFY_THROWS_EXCEPTION(EFCreateError, lines.SaveToFile(dir.settingsPath()));
+        }
         QCOMPARE(read(dir.settingsPath()), old);
+    }
+
+    // The last step, putting the new file in place of the old one, fails: reported, not hidden.
+    void failedReplaceIsReported()
+    {
+        WorkDir dir;
+        const QString path = dir.settingsPath();
+        write(path, "GELESEN OK\r\n300\r\n40\r\n");
+        TStrings lines;
+        lines.Add(QStringLiteral("new"));
+        // once the new content is written, a folder takes the old file's place: no file can
+        // replace a folder that holds something
+        SaveFault blocked([&](TSaveStep step) {
+            if (step != TSaveStep::Written)
+                return;
+            QFile::remove(path);
+            QDir().mkdir(path);
+            write(path + QStringLiteral("/inside"), "x");
+        });
+        try {
+            lines.SaveToFile(path);
+            QFAIL("a save whose replace failed reported success");
+        } catch (const EFCreateError &e) {
+            QCOMPARE(e.Message(), QStringLiteral("Cannot create file %1").arg(path));
+        }
     }
 
     void brokenFilesStartWithTheDesignedMessages_data()

@@ -123,6 +123,77 @@ private slots:
         QVERIFY(w.errors.messages.isEmpty());
     }
 
+    // Characters that a key types but that are no digits and no backspace never reach a field:
+    // the Delete key's DEL, and the control characters of Ctrl with a capital or with @ to _.
+    void controlCharactersNeverType_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Delete's DEL")
+            << int(Qt::Key_Delete) << Qt::KeyboardModifiers() << QStringLiteral("\x7f");
+        QTest::newRow("Ctrl+Shift+V")
+            << int(Qt::Key_V) << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)
+            << QStringLiteral("V");
+        QTest::newRow("Ctrl+@") << int(Qt::Key_At) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                << QStringLiteral("@");
+        QTest::newRow("Ctrl+[") << int(Qt::Key_BracketLeft)
+                                << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                << QStringLiteral("[");
+        QTest::newRow("Ctrl+_") << int(Qt::Key_Underscore)
+                                << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                << QStringLiteral("_");
+        QTest::newRow("Undo key") << int(Qt::Key_Undo) << Qt::KeyboardModifiers() << QString();
+    }
+    void controlCharactersNeverType()
+    {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QString, text);
+        Ready w;
+        w.form.Edit1->setText(QStringLiteral("12"));
+        w.form.Edit1->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(w.form.Edit1, QStringLiteral("3"));
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(w.form.Edit1, &press);
+        QCOMPARE(w.form.Edit1->Text(), QStringLiteral("123"));
+        for (const QChar c : w.form.Edit1->Text())
+            QVERIFY(c.isDigit());
+    }
+
+    // Tab and Shift+Tab into a field select its whole text, so a typed digit replaces it; a click
+    // only places the cursor.
+    void keyboardFocusSelectsTheWholeField_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<bool>("backwards");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("Tab") << "Edit2" << false << "EdiMax1AddSub";
+        QTest::newRow("Shift+Tab") << "EdiMax2AddSub" << true << "EdiMax1AddSub";
+    }
+    void keyboardFocusSelectsTheWholeField()
+    {
+        QFETCH(QString, from);
+        QFETCH(bool, backwards);
+        QFETCH(QString, to);
+        Ready w;
+        TEdit *target = field(w.form, to);
+        target->setText(QStringLiteral("47"));
+        field(w.form, from)->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+            backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(QApplication::focusWidget(), target);
+        QCOMPARE(target->selectedText(), QStringLiteral("47"));
+        QTest::keyClicks(target, QStringLiteral("9"));
+        QCOMPARE(target->Text(), QStringLiteral("9"));
+
+        target->setText(QStringLiteral("47"));
+        target->deselect();
+        field(w.form, from)->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(2, target->height() / 2));
+        QCOMPARE(target->selectedText(), QString());
+    }
+
     void umlautsEmojiAndSeveralCharactersInOneEvent()
     {
         Ready w;

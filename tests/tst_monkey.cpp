@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -11,11 +12,40 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 // A long seeded random sequence of everything a child can do to the window, checking after every
-// step that the window is still in a designed state. KWIRLO_MONKEY_SEED replays a run,
-// KWIRLO_MONKEY_STEPS sets its length.
+// step that the window is still in a designed state and that a known answer gets its verdict.
+// KWIRLO_MONKEY_SEED replays a run (the same steps, the same tasks), KWIRLO_MONKEY_STEPS sets
+// its length; a run prints a digest of its tasks and verdicts.
+// QCOMPARE and QVERIFY for helpers that return a value.
+#define QCOMPARE_RETURN(actual, expected)                                                          \
+    do {                                                                                           \
+        if (!QTest::qCompare(actual, expected, #actual, #expected, __FILE__, __LINE__))            \
+            return QByteArray();                                                                   \
+    } while (false)
+#define QVERIFY_RETURN(statement)                                                                  \
+    do {                                                                                           \
+        if (!QTest::qVerify(static_cast<bool>(statement), #statement, "", __FILE__, __LINE__))     \
+            return QByteArray();                                                                   \
+    } while (false)
+#define QFAIL_RETURN(message)                                                                      \
+    do {                                                                                           \
+        QTest::qFail(message, __FILE__, __LINE__);                                                 \
+        return QByteArray();                                                                       \
+    } while (false)
+#define QCOMPARE_RETURN_FALSE(actual, expected)                                                    \
+    do {                                                                                           \
+        if (!QTest::qCompare(actual, expected, #actual, #expected, __FILE__, __LINE__))            \
+            return false;                                                                          \
+    } while (false)
+#define QVERIFY_RETURN_FALSE(statement)                                                            \
+    do {                                                                                           \
+        if (!QTest::qVerify(static_cast<bool>(statement), #statement, "", __FILE__, __LINE__))     \
+            return false;                                                                          \
+    } while (false)
+
 class TestMonkey : public QObject
 {
     Q_OBJECT
@@ -63,6 +93,13 @@ class TestMonkey : public QObject
     };
 
     QRandomGenerator random_;
+    QPoint lastClick_;
+
+    void clickAt(TForm1 &f, QPoint pos)
+    {
+        lastClick_ = pos;
+        QTest::mouseClick(f.windowHandle(), Qt::LeftButton, {}, pos);
+    }
 
     int pick(int n) { return int(random_.bounded(n)); }
 
@@ -137,61 +174,84 @@ class TestMonkey : public QObject
         QApplication::sendEvent(target, &release);
     }
 
-    // Sometimes the child knows the answer, or is off by one, and checks it.
-    void answerNearlyRight(TForm1 &f)
+    // Sometimes the child knows the answer, or is off by one, and checks it. Returns the verdict
+    // that answer must get, or nothing where the check cannot be reached or judged.
+    QString answerNearlyRight(TForm1 &f)
     {
         bool ok1 = false, ok2 = false;
         const qint64 a = f.PanZahl1->Caption().toLongLong(&ok1);
         const qint64 b = f.PanZahl2->Caption().toLongLong(&ok2);
         const QString sign = f.PanRechArt->Caption();
         if (!ok1 || !ok2 || !f.Edit1->isVisible())
-            return;
+            return QString();
         qint64 result = sign == QLatin1StringView("+") ? a + b
             : sign == QLatin1StringView("-")           ? a - b
             : sign == QLatin1StringView("x")           ? a * b
                                                        : a / qMax<qint64>(b, 1);
-        result += pick(2);
+        const int offBy = pick(2);
+        result += offBy;
+        const QString remainder = QString::number(a % qMax<qint64>(b, 1));
         f.Edit1->setFocus(Qt::MouseFocusReason);
         f.Edit1->selectAll();
         QTest::keyClick(f.Edit1, Qt::Key_Backspace);
         QTest::keyClicks(f.Edit1, QString::number(result));
-        if (sign == QLatin1StringView(":") && f.Edit2->isVisible()) {
+        const bool division = sign == QLatin1StringView(":");
+        if (division && f.Edit2->isVisible()) {
             f.Edit2->selectAll();
             QTest::keyClick(f.Edit2, Qt::Key_Backspace);
-            QTest::keyClicks(f.Edit2, QString::number(a % qMax<qint64>(b, 1)));
+            QTest::keyClicks(f.Edit2, remainder);
         }
-        QTest::mouseClick(f.windowHandle(), Qt::LeftButton, {}, f.PanTry->geometry().center());
+        // away from the last click, so the check is no second click of a double-click
+        const QPoint centre = f.PanTry->geometry().center();
+        const QPoint target
+            = (lastClick_ - centre).manhattanLength() > 20 ? centre : centre + QPoint(40, 0);
+        // what the fields could not take, and a click that the notice, a disabled check or a
+        // window made too small swallows, leave no verdict to expect
+        const bool judged = f.Edit1->Text() == QString::number(result)
+            && (!division || f.Edit2->Text() == remainder) && f.PanTry->isEnabled()
+            && !f.MemInfo->isVisible() && b > 0
+            && QRect(QPoint(), f.windowHandle()->size()).contains(target);
+        if (QRect(QPoint(), f.windowHandle()->size()).contains(target))
+            clickAt(f, target);
+        if (!judged)
+            return QString();
+        return offBy == 0 ? QStringLiteral("RICHTIG !!!")
+                          : QStringLiteral("EIN BISSCHEN DANEBEN !");
     }
 
-private slots:
-    void randomUse()
+    // One run of the given length; returns a digest of every task posed and verdict shown, in
+    // order, which two runs with one seed share.
+    QByteArray run(quint64 seed, int steps)
     {
-        const quint64 seed = qEnvironmentVariableIsSet("KWIRLO_MONKEY_SEED")
-            ? qgetenv("KWIRLO_MONKEY_SEED").toULongLong()
-            : 20261216;
-        const int steps = qEnvironmentVariableIsSet("KWIRLO_MONKEY_STEPS")
-            ? qEnvironmentVariableIntValue("KWIRLO_MONKEY_STEPS")
-            : 30000;
-        std::fprintf(
-            stderr, "monkey: seed %llu, %d steps\n", static_cast<unsigned long long>(seed), steps);
         random_.seed(seed);
-        RandSeed(seed);
+        lastClick_ = QPoint();
+        SeededRandom draws(seed);
+        WorkDir dir;
+        ErrorRecorder errors;
+        auto form = std::make_unique<TForm1>();
+        form->Timer1->setEnabled(false);
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get()))
+            return QByteArray();
+        QCryptographicHash digest(QCryptographicHash::Sha256);
+        QString lastShown;
 
-        Window w;
-        TForm1 &f = w.form;
-        f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
-        QList<Field> fields {{f.Edit1, 7}, {f.Edit2, 3}, {f.EdiMax1AddSub, 4}, {f.EdiMax2AddSub, 4},
-            {f.EdiMax1MulDiv, 4}, {f.EdiMax2MulDiv, 3}};
-        // every panel, the two a child uses most a few times over
-        QList<TPanel *> panels = f.findChildren<TPanel *>();
-        panels << f.PanNew << f.PanNew << f.PanNew << f.PanTry << f.PanTry << f.PanTry;
+        QList<Field> fields;
+        QList<TPanel *> panels;
         bool newRan = false;
-        f.PanNew->setOnClick([&f, &newRan](TObject *sender) {
-            newRan = true;
-            f.PanNewClick(sender);
-        });
-        const QList<TPanel *> selectors {f.PanPlus, f.PanMinus, f.PanMult, f.PanDiv, f.PanAll};
+        // the window's controls, as the child finds them after each start
+        const auto attach = [&](TForm1 &f) {
+            fields = {{f.Edit1, 7}, {f.Edit2, 3}, {f.EdiMax1AddSub, 4}, {f.EdiMax2AddSub, 4},
+                {f.EdiMax1MulDiv, 4}, {f.EdiMax2MulDiv, 3}};
+            // every panel, the two a child uses most a few times over
+            panels = f.findChildren<TPanel *>();
+            panels << f.PanNew << f.PanNew << f.PanNew << f.PanTry << f.PanTry << f.PanTry;
+            f.PanNew->setOnClick([&f, &newRan](TObject *sender) {
+                newRan = true;
+                f.PanNewClick(sender);
+            });
+        };
+        attach(*form);
         const QRegularExpression digitsOnly(QStringLiteral("^[0-9]*$"));
         const QRegularExpression designedError(
             QStringLiteral("^'.*' is not a valid integer value\\.$"),
@@ -199,20 +259,27 @@ private slots:
         bool lastNewFailed = false;
         int tasks = 0;
         int exits = 0;
+        int judged = 0;
         QSet<QString> verdictsSeen;
 
         Watchdog watchdog(seed);
         for (int step = 0; step < steps; ++step) {
+            TForm1 &f = *form;
+            const auto failedHere = [&] {
+                std::fprintf(stderr, "monkey: failed at step %d, seed %llu\n", step,
+                    static_cast<unsigned long long>(seed));
+            };
             watchdog.step();
-            const qsizetype errorsBefore = w.errors.messages.size();
+            const qsizetype errorsBefore = errors.messages.size();
             newRan = false;
+            QString expected;
             const int action = pick(100);
             if (action < 40) {
                 TPanel *panel = panels[pick(int(panels.size()))];
                 const QPoint pos = panel->geometry().center();
                 if (!QRect(QPoint(), f.windowHandle()->size()).contains(pos))
                     continue;
-                QTest::mouseClick(f.windowHandle(), Qt::LeftButton, {}, pos);
+                clickAt(f, pos);
             } else if (action < 75) {
                 QList<Field *> visible;
                 for (Field &field : fields) {
@@ -240,11 +307,11 @@ private slots:
                     field.edit->end(false);
                     QTest::keyClick(field.edit, Qt::Key_Home, Qt::ShiftModifier);
                     QTest::keyClick(field.edit, Qt::Key_Backspace);
-                    QCOMPARE(field.edit->Text(), QString());
+                    QCOMPARE_RETURN(field.edit->Text(), QString());
                     field.pasted = false;
                 }
             } else if (action < 83) {
-                answerNearlyRight(f);
+                expected = answerNearlyRight(f);
             } else if (action < 88) {
                 f.Timer1Timer(&f);
             } else if (action < 92) {
@@ -253,92 +320,174 @@ private slots:
                 f.move(pick(400) - 100, pick(300) - 50);
             } else {
                 const QSize size = f.windowHandle()->size();
-                QTest::mouseClick(f.windowHandle(), Qt::LeftButton, {},
-                    QPoint(pick(size.width()), pick(size.height())));
+                clickAt(f, QPoint(pick(size.width()), pick(size.height())));
             }
-            // "... UND TSCHÜSS!" closed the window: the child starts the program again
-            if (!f.isVisible()) {
-                ++exits;
-                f.show();
+            if (!expected.isEmpty()) {
+                ++judged;
+                if (f.PanOut->Caption() != expected) {
+                    failedHere();
+                    QCOMPARE_RETURN(f.PanOut->Caption(), expected);
+                }
             }
             if (newRan)
-                lastNewFailed = w.errors.messages.size() > errorsBefore;
+                lastNewFailed = errors.messages.size() > errorsBefore;
             const bool posed = newRan && !lastNewFailed;
             if (posed) {
                 ++tasks;
                 fields[0].pasted = false;
                 fields[1].pasted = false;
+                digest.addData(
+                    QStringLiteral("%1 %2 %3\n")
+                        .arg(f.PanZahl1->Caption(), f.PanRechArt->Caption(), f.PanZahl2->Caption())
+                        .toUtf8());
+            }
+            if (f.PanOut->Caption() != lastShown) {
+                lastShown = f.PanOut->Caption();
+                digest.addData(lastShown.toUtf8() + '\n');
             }
 
-            // exactly one selector highlighted, and Rechenart agrees
-            int highlighted = 0;
-            for (int i = 0; i < 5; ++i) {
-                const bool on = selectors[i]->Color() == clFuchsia;
-                QCOMPARE(selectors[i]->BevelOuter(), on ? bvLowered : bvRaised);
-                if (on) {
-                    ++highlighted;
-                    QCOMPARE(f.Rechenart(), i);
-                } else {
-                    QCOMPARE(selectors[i]->Color(), clSilver);
+            if (!checkWindow(f, fields, lastNewFailed, posed, verdictsSeen)) {
+                failedHere();
+                return QByteArray();
+            }
+            for (qsizetype i = errorsBefore; i < errors.messages.size(); ++i) {
+                if (!designedError.match(errors.messages[i]).hasMatch()) {
+                    failedHere();
+                    QFAIL_RETURN(qPrintable(errors.messages[i].left(200)));
                 }
             }
-            QCOMPARE(highlighted, 1);
 
-            const QPair<QString, TColor> verdict {f.PanOut->Caption(), f.PanOut->Color()};
-            const QList<QPair<QString, TColor>> verdicts {{"", clMedGray},
-                {"Da fehlt noch eine Ansage!", clWhite}, {"RICHTIG !!!", clGreen},
-                {"EIN BISSCHEN DANEBEN !", clYellow}, {"LEIDER FALSCH !", clRed}};
-            QVERIFY2(verdicts.contains(verdict), qPrintable(verdict.first));
-            verdictsSeen << verdict.first;
-
-            const bool division = f.PanRechArt->Caption() == QLatin1StringView(":");
-            if (!lastNewFailed) {
-                QCOMPARE(f.Edit2->Visible(), division);
-                QCOMPARE(f.Label3->Visible(), division);
-            }
-
-            if (posed) {
-                const QString sign = f.PanRechArt->Caption();
-                const bool addSub
-                    = sign == QLatin1StringView("+") || sign == QLatin1StringView("-");
-                const qint64 max1 = StrToInt((addSub ? f.EdiMax1AddSub : f.EdiMax1MulDiv)->Text());
-                const qint64 max2 = StrToInt((addSub ? f.EdiMax2AddSub : f.EdiMax2MulDiv)->Text());
-                const qint64 a = StrToInt(f.PanZahl1->Caption());
-                const qint64 b = StrToInt(f.PanZahl2->Caption());
-                QVERIFY(a >= 0 && a <= qMax<qint64>(max1, 0));
-                if (division)
-                    QVERIFY(b >= 1 && b <= qMax<qint64>(max2, 1));
-                else
-                    QVERIFY(b >= 0 && b <= qMax<qint64>(max2, 0));
-                if (sign == QLatin1StringView("-"))
-                    QVERIFY(b <= a);
-            }
-
-            for (const Field &field : fields) {
-                if (field.pasted)
-                    continue;
-                QVERIFY2(digitsOnly.match(field.edit->Text()).hasMatch(),
-                    qPrintable(
-                        field.edit->objectName() + QStringLiteral(": ") + field.edit->Text()));
-                QVERIFY(field.edit->Text().size() <= field.limit);
-            }
-
-            for (qsizetype i = errorsBefore; i < w.errors.messages.size(); ++i)
-                QVERIFY2(designedError.match(w.errors.messages[i]).hasMatch(),
-                    qPrintable(w.errors.messages[i].left(200)));
-
-            if (QTest::currentTestFailed()) {
-                std::fprintf(stderr, "monkey: failed at step %d, seed %llu\n", step,
-                    static_cast<unsigned long long>(seed));
-                return;
+            // "... UND TSCHÜSS!" closed the window: the child starts the program again, and the
+            // new window starts from what the old one saved
+            if (!f.isVisible()) {
+                ++exits;
+                const QStringList saved = f.MemOK->Lines()->List();
+                form = std::make_unique<TForm1>();
+                form->Timer1->setEnabled(false);
+                form->show();
+                attach(*form);
+                lastShown = form->PanOut->Caption();
+                if (form->MemOK->Lines()->List() != saved) {
+                    failedHere();
+                    QCOMPARE_RETURN(form->MemOK->Lines()->List(), saved);
+                }
             }
         }
         std::fprintf(stderr,
-            "monkey: %d tasks posed, %d verdict kinds seen, %lld errors reported, %d exits\n",
-            tasks, int(verdictsSeen.size()), static_cast<long long>(w.errors.messages.size()),
+            "monkey: %d tasks posed, %d answers judged, %d verdict kinds seen, %lld errors "
+            "reported, %d restarts\n",
+            tasks, judged, int(verdictsSeen.size()), static_cast<long long>(errors.messages.size()),
             exits);
-        QVERIFY(tasks > steps / 200);
-        QCOMPARE(verdictsSeen.size(), 5);
+        if (steps >= 10000) {
+            QVERIFY_RETURN(tasks > steps / 200);
+            QVERIFY_RETURN(judged > steps / 200);
+            QCOMPARE_RETURN(verdictsSeen.size(), 5);
+            QVERIFY_RETURN(exits > 0);
+        }
+        return digest.result().toHex();
+    }
+
+    // The designed state after every step: one selector highlighted, a designed verdict, the
+    // remainder field for division only, tasks within their bounds, digits in typed fields.
+    bool checkWindow(TForm1 &f, const QList<Field> &fields, bool lastNewFailed, bool posed,
+        QSet<QString> &verdictsSeen)
+    {
+        const QList<TPanel *> selectors {f.PanPlus, f.PanMinus, f.PanMult, f.PanDiv, f.PanAll};
+        int highlighted = 0;
+        for (int i = 0; i < 5; ++i) {
+            const bool on = selectors[i]->Color() == clFuchsia;
+            QCOMPARE_RETURN_FALSE(selectors[i]->BevelOuter(), on ? bvLowered : bvRaised);
+            if (on) {
+                ++highlighted;
+                QCOMPARE_RETURN_FALSE(f.Rechenart(), i);
+            } else {
+                QCOMPARE_RETURN_FALSE(selectors[i]->Color(), clSilver);
+            }
+        }
+        QCOMPARE_RETURN_FALSE(highlighted, 1);
+
+        const QPair<QString, TColor> verdict {f.PanOut->Caption(), f.PanOut->Color()};
+        const QList<QPair<QString, TColor>> verdicts {{"", clMedGray},
+            {"Da fehlt noch eine Ansage!", clWhite}, {"RICHTIG !!!", clGreen},
+            {"EIN BISSCHEN DANEBEN !", clYellow}, {"LEIDER FALSCH !", clRed}};
+        if (!verdicts.contains(verdict)) {
+            QTest::qFail(qPrintable(verdict.first), __FILE__, __LINE__);
+            return false;
+        }
+        verdictsSeen << verdict.first;
+
+        const bool division = f.PanRechArt->Caption() == QLatin1StringView(":");
+        if (!lastNewFailed) {
+            QCOMPARE_RETURN_FALSE(f.Edit2->Visible(), division);
+            QCOMPARE_RETURN_FALSE(f.Label3->Visible(), division);
+        }
+
+        if (posed) {
+            const QString sign = f.PanRechArt->Caption();
+            const bool addSub = sign == QLatin1StringView("+") || sign == QLatin1StringView("-");
+            const qint64 max1 = StrToInt((addSub ? f.EdiMax1AddSub : f.EdiMax1MulDiv)->Text());
+            const qint64 max2 = StrToInt((addSub ? f.EdiMax2AddSub : f.EdiMax2MulDiv)->Text());
+            const qint64 a = StrToInt(f.PanZahl1->Caption());
+            const qint64 b = StrToInt(f.PanZahl2->Caption());
+            QVERIFY_RETURN_FALSE(a >= 0 && a <= qMax<qint64>(max1, 0));
+            if (division)
+                QVERIFY_RETURN_FALSE(b >= 1 && b <= qMax<qint64>(max2, 1));
+            else
+                QVERIFY_RETURN_FALSE(b >= 0 && b <= qMax<qint64>(max2, 0));
+            if (sign == QLatin1StringView("-"))
+                QVERIFY_RETURN_FALSE(b <= a);
+        }
+
+        const QRegularExpression digitsOnly(QStringLiteral("^[0-9]*$"));
+        for (const Field &field : fields) {
+            if (field.pasted)
+                continue;
+            if (!digitsOnly.match(field.edit->Text()).hasMatch()
+                || field.edit->Text().size() > field.limit) {
+                QTest::qFail(qPrintable(field.edit->objectName() + QStringLiteral(": ")
+                                 + field.edit->Text()),
+                    __FILE__, __LINE__);
+                return false;
+            }
+        }
+        return true;
+    }
+
+    static quint64 seedFromEnvironment()
+    {
+        return qEnvironmentVariableIsSet("KWIRLO_MONKEY_SEED")
+            ? qgetenv("KWIRLO_MONKEY_SEED").toULongLong()
+            : 20261216;
+    }
+
+private slots:
+    void randomUse()
+    {
+        const quint64 seed = seedFromEnvironment();
+        const int steps = qEnvironmentVariableIsSet("KWIRLO_MONKEY_STEPS")
+            ? qEnvironmentVariableIntValue("KWIRLO_MONKEY_STEPS")
+            : 30000;
+        std::fprintf(
+            stderr, "monkey: seed %llu, %d steps\n", static_cast<unsigned long long>(seed), steps);
+        const QByteArray digest = run(seed, steps);
+        if (QTest::currentTestFailed())
+            return;
+        std::fprintf(stderr, "monkey: digest %s\n", digest.constData());
+    }
+
+    // A seed replays a run exactly, whatever the clock says at start-up.
+    void oneSeedOneRun()
+    {
+        const quint64 seed = seedFromEnvironment() + 1;
+        QByteArray first;
+        {
+            FixedTimeOfDay clock(1000);
+            first = run(seed, 3000);
+        }
+        QVERIFY(!QTest::currentTestFailed());
+        FixedTimeOfDay clock(2000);
+        QCOMPARE(run(seed, 3000), first);
+        QVERIFY(run(seed + 1, 3000) != first);
     }
 };
 

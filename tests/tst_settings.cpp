@@ -98,6 +98,8 @@ private slots:
         QTest::newRow("CR only") << QByteArray("GELESEN OK\r300\r40\r") << false << QPoint(40, 300);
         QTest::newRow("last line without an end")
             << QByteArray("GELESEN OK\r\n300\r\n40") << false << QPoint(40, 300);
+        QTest::newRow("one-character last line without an end, as edited by hand")
+            << QByteArray("GELESEN OK\r\n7\r\n5") << false << QPoint(5, 7);
         QTest::newRow("empty file") << QByteArray() << true << design;
         QTest::newRow("empty position lines")
             << QByteArray("GELESEN OK\r\n\r\n\r\n") << false << design;
@@ -176,11 +178,13 @@ private slots:
     {
         const QByteArray old("GELESEN OK\r\n300\r\n40\r\nkept\r\n");
         Window w(&old);
-        TStrings::setSaveInterruption([] { throw std::runtime_error("power cut"); });
+        SaveFault powerCut([](TSaveStep step) {
+            if (step == TSaveStep::Written)
+                throw std::runtime_error("power cut");
+        });
         click(w.form.PanOK);
         w.form.MemOK->Lines()->Add(QStringLiteral("more"));
         click(w.form.PanExit);
-        TStrings::setSaveInterruption(nullptr);
         QCOMPARE(w.errors.messages, (QStringList {"power cut.", "power cut."}));
         QCOMPARE(w.dir.read("Quobel.ok"), old);
         QCOMPARE(QDir(w.dir.dir.path()).entryList(QDir::Files | QDir::Hidden),
@@ -259,11 +263,20 @@ private slots:
         QCOMPARE(marked.form.MemOK->Lines()->List(), QStringList {"GELESEN OK"});
     }
 
-    void timerLeavesAMaximisedWindowAlone()
+    void timerLeavesAWindowThatIsNotNormalAlone_data()
     {
+        QTest::addColumn<Qt::WindowState>("state");
+        QTest::newRow("maximised") << Qt::WindowMaximized;
+        QTest::newRow("minimised") << Qt::WindowMinimized;
+        QTest::newRow("full screen") << Qt::WindowFullScreen;
+    }
+    void timerLeavesAWindowThatIsNotNormalAlone()
+    {
+        QFETCH(Qt::WindowState, state);
         Window w;
         click(w.form.PanOK);
-        w.form.setWindowState(Qt::WindowMaximized);
+        w.form.resize(800, 600);
+        w.form.setWindowState(state);
         const QSize size = w.form.size();
         w.form.Timer1Timer(&w.form);
         QCOMPARE(w.form.size(), size);
@@ -320,6 +333,31 @@ private slots:
         QVERIFY(!QFile::exists(elsewhere.filePath("Quobel.ok")));
     }
 
+    // Start-up seeds the generator from the time of day, so each start poses its own tasks; a
+    // start that fails before the seeding leaves the generator as it was.
+    void startUpSeedsTheGeneratorFromTheTime()
+    {
+        const auto tasksOfAStart = [](quint64 msecs, const QByteArray &settings) {
+            RandSeed(0); // as in a new process: not seeded yet
+            FixedTimeOfDay clock(msecs);
+            Window w(&settings);
+            QStringList tasks;
+            for (int i = 0; i < 6; ++i) {
+                w.form.PanNewClick(&w.form);
+                tasks << w.form.PanZahl1->Caption() + u'+' + w.form.PanZahl2->Caption();
+            }
+            return tasks;
+        };
+        const QByteArray fine("GELESEN OK\r\n1\r\n1\r\n");
+        const QByteArray corrupt("GELESEN OK\r\nabc\r\n1\r\n");
+        const QStringList at1000 = tasksOfAStart(1000, fine);
+        QCOMPARE(tasksOfAStart(1000, fine), at1000);
+        QVERIFY(tasksOfAStart(2000, fine) != at1000);
+        const QStringList failedAt1000 = tasksOfAStart(1000, corrupt);
+        QCOMPARE(tasksOfAStart(2000, corrupt), failedAt1000);
+        QVERIFY(failedAt1000 != at1000);
+    }
+
     // A second window, started elsewhere, keeps its settings apart from the first one's.
     void eachWindowKeepsItsOwnSettingsDirectory()
     {
@@ -341,6 +379,12 @@ private slots:
         QTest::newRow("far below") << QPoint(20, 100000) << false;
         QTest::newRow("title bar above the screen") << QPoint(20, -10) << false;
         QTest::newRow("only a sliver on the right") << QPoint(790, 20) << false;
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::newRow("title strip touching the top edge") << QPoint(20, screen.top()) << true;
+        QTest::newRow("title strip just above the bottom edge")
+            << QPoint(20, screen.bottom() + 1 - 24) << true;
+        QTest::newRow("title strip partly below the bottom edge")
+            << QPoint(20, screen.bottom() + 1 - 23) << false;
     }
     void storedPositionOffScreenComesBack()
     {
@@ -362,6 +406,18 @@ private slots:
         QCOMPARE(QPoint(w.form.Left(), w.form.Top()), expected);
         QVERIFY(
             screen.contains(w.form.frameGeometry().topLeft() + QPoint(qMax(0, -w.form.Left()), 0)));
+    }
+
+    // A window taller than the screen, placed off the screens, is centred with its title strip
+    // at the top of the screen, never above it.
+    void tallWindowKeepsItsTitleStripOnTheScreen()
+    {
+        const QByteArray bytes("GELESEN OK\r\n-5000\r\n-5000\r\n");
+        Window w(&bytes);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        w.form.resize(w.form.width(), screen.height() + 300);
+        w.form.ShowOnScreen();
+        QCOMPARE(w.form.Top(), screen.top());
     }
 
     // Every value the conversion accepts gives a sound window: one that cannot be placed is

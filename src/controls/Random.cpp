@@ -37,6 +37,17 @@ Generator &generator()
 
 RandomSource *current = nullptr;
 
+quint64 realTimeOfDay()
+{
+    return quint64(QTime::currentTime().msecsSinceStartOfDay());
+}
+
+TimeOfDay &timeOfDay()
+{
+    static TimeOfDay clock = realTimeOfDay;
+    return clock;
+}
+
 } // namespace
 
 qint64 draw(qint64 n)
@@ -51,7 +62,14 @@ void RandSeed(quint64 seed)
 
 void Randomize()
 {
-    RandSeed(quint64(QTime::currentTime().msecsSinceStartOfDay()));
+    RandSeed(timeOfDay()());
+}
+
+TimeOfDay setTimeOfDay(TimeOfDay clock)
+{
+    TimeOfDay previous = std::move(timeOfDay());
+    timeOfDay() = clock ? std::move(clock) : TimeOfDay(realTimeOfDay);
+    return previous;
 }
 
 RandomSource *setRandomSource(RandomSource *source)

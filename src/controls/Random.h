@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 // Where draw() takes its numbers from; tests install a seeded or scripted source.
 class RandomSource
 {
@@ -13,8 +15,14 @@ public:
 
 // The program's generator: the same sequence in every run until Randomize() seeds it.
 qint64 draw(qint64 n);
+// Seeds the program's generator from the time of day, in milliseconds.
 void Randomize();
 void RandSeed(quint64 seed);
+
+// Replaces the clock Randomize() reads, as milliseconds since midnight (tests set the time);
+// an empty function restores the real clock. Returns the previous one.
+using TimeOfDay = std::function<quint64()>;
+TimeOfDay setTimeOfDay(TimeOfDay clock);
 
 // Replaces the source of draw(); nullptr restores the program's generator. Returns the previous
 // one.

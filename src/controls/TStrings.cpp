@@ -7,10 +7,10 @@
 
 namespace {
 
-std::function<void()> &saveInterruption()
+TStrings::SaveFault &saveFault()
 {
-    static std::function<void()> interruption;
-    return interruption;
+    static TStrings::SaveFault fault;
+    return fault;
 }
 
 QStringList splitLines(const QByteArray &bytes)
@@ -79,17 +79,24 @@ void TStrings::SaveToFile(const QString &fileName) const
     // Where no new file may be made beside it (a prepared, shared folder) but the file itself
     // may be written, it is written in place; elsewhere the save stays all-or-nothing.
     file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    const auto reached = [](TSaveStep step) {
+        if (saveFault())
+            saveFault()(step);
+    };
+    if (!file.open(QIODevice::WriteOnly))
         throw fail();
-    if (saveInterruption())
-        saveInterruption()();
+    reached(TSaveStep::Opened);
+    if (file.write(bytes) != bytes.size())
+        throw fail();
+    reached(TSaveStep::Written);
     if (!file.commit())
         throw fail();
+    reached(TSaveStep::Committed);
 }
 
-void TStrings::setSaveInterruption(std::function<void()> interruption)
+void TStrings::setSaveFault(SaveFault fault)
 {
-    saveInterruption() = std::move(interruption);
+    saveFault() = std::move(fault);
 }
 
 void TStrings::changed()

@@ -3,6 +3,9 @@
 #include <QStringList>
 #include <functional>
 
+// The steps of a save, where a fault can be made to strike (tests).
+enum class TSaveStep { Opened, Written, Committed };
+
 // An ordered list of text lines, numbered from 0, that can be loaded from and saved to an 8-bit
 // text file.
 class TStrings
@@ -26,9 +29,10 @@ public:
 
     void setOnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
 
-    // Runs between writing the new content and replacing the old file; a throw aborts the save.
-    // Lets tests interrupt a save halfway.
-    static void setSaveInterruption(std::function<void()> interruption);
+    // Runs after each step of a save; a throw aborts the save there. Lets tests interrupt or kill
+    // a save at a known point. An empty function removes it.
+    using SaveFault = std::function<void(TSaveStep)>;
+    static void setSaveFault(SaveFault fault);
 
 private:
     void changed();

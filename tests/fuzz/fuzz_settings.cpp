@@ -1,5 +1,6 @@
-// Any bytes as a settings file: load, save and load again give the same lines, and saving those
-// lines gives the same bytes again. Never crashes.
+// Any bytes as a settings file: the loaded lines are the ones an independent split finds; load,
+// save and load again give the same lines, and saving those lines gives the same bytes again.
+// Never crashes.
 #include "controls/TStrings.h"
 
 #include <QFile>
@@ -15,6 +16,20 @@ QByteArray readAll(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         std::abort();
     return file.readAll();
+}
+
+// The lines a file holds, found another way than the loader finds them: every line end made one
+// LF, then cut there; a line end at the very end closes the last line and opens none.
+QStringList referenceLines(QByteArray text)
+{
+    text.replace("\r\n", "\n");
+    text.replace('\r', '\n');
+    QStringList lines;
+    for (const QByteArray &line : text.split('\n'))
+        lines << QString::fromLatin1(line);
+    if (text.isEmpty() || text.endsWith('\n'))
+        lines.removeLast();
+    return lines;
 }
 
 } // namespace
@@ -34,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     TStrings lines;
     lines.LoadFromFile(input);
+    if (lines.List()
+        != referenceLines(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size))))
+        std::abort();
     for (const QString &line : lines.List()) {
         if (line.contains(u'\r') || line.contains(u'\n'))
             std::abort();
