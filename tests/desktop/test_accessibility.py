@@ -166,9 +166,11 @@ class KwirloWithAScreenReader(unittest.TestCase):
         choices = [c for c in self.frame if c.getRoleName() == "radio button"]
         self.assertEqual([c.name for c in choices],
                          ["plus", "minus", "mal", "geteilt durch", "alle gemischt"])
+        self.events.clear()
         self.press("geteilt durch")
-        wait_for(lambda: self.control("geteilt durch").getState().contains(
-            pyatspi.STATE_CHECKED), "':' checked")
+        wait_for(lambda: any(e.type == "object:state-changed:checked" and e.detail1 == 1
+                             and e.source.name == "geteilt durch" for e in self.events),
+                 "the choice of ':' announced as checked")
         self.assertEqual([c.getState().contains(pyatspi.STATE_CHECKED) for c in choices],
                          [False, False, False, True, False])
         self.assertEqual(self.control("RICHTIG ?").queryAction().nActions, 0,

@@ -4,6 +4,7 @@ screen's pixels and the settings file. Every case runs without a window manager 
 Usage: test_desktop.py KWIRLO_BINARY [none | openbox] [unittest arguments]"""
 
 import os
+import subprocess
 import sys
 import tempfile
 import time
@@ -211,6 +212,23 @@ class KwirloOnADesktop(unittest.TestCase):
         self.assertEqual(self.judge("0", "0001"), GREEN)
         self.new_task()
         self.assertEqual(self.judge("0", "001"), YELLOW)
+
+    def test_middle_click_pastes_no_selection(self):
+        self.acknowledged_start()
+        self.set_all_bounds("00")
+        self.new_task()
+        # another program offers "5" as the selection, which a middle click would paste
+        selection = subprocess.Popen(["xclip", "-selection", "primary", "-quiet"],
+                                     stdin=subprocess.PIPE, env=self.desktop.environment(),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.desktop.processes.append(selection)
+        selection.stdin.write(b"5")
+        selection.stdin.close()
+        wait_until(lambda: getattr(self.desktop.conn.get_selection_owner(
+            self.desktop.atom("PRIMARY")), "id", 0) != 0, "the selection offered")
+        self.type_into(RESULT, "0")
+        self.click(RESULT, button=2)
+        self.assertEqual(self.judge(""), GREEN, "the field holds 0, nothing was pasted")
 
     def test_double_click_on_ok_keeps_the_program(self):
         self.start()
