@@ -141,12 +141,28 @@ class KwirloOnADesktop(unittest.TestCase):
         self.click(SELECTORS[kind])
         self.wait_for_colour(SELECTOR_FILL[kind], FUCHSIA, f"the selector {kind!r} highlighted")
 
+    def settled(self):
+        """Waits until the window's pixels stop changing: all of a repaint is on the screen."""
+        def grab():
+            x, y = self.screen_point((0, 0))
+            return self.desktop.region(x, y, OUTER_SIZE[0] - 10, OUTER_SIZE[1] - 40)
+        previous = [grab()]
+
+        def unchanged():
+            time.sleep(0.03)
+            now = grab()
+            same = now == previous[0]
+            previous[0] = now
+            return same
+        wait_until(unchanged, "the window to settle")
+
     def new_task(self):
         """Poses a task and waits until it is on display with the verdict cleared."""
         self.click(NEW_TASK)
         wait_until(lambda: self.share_of(SKY_BLUE, SIGN_AREA) == 0
                    and self.share_of((0, 0xFF, 0xFF), SIGN_AREA) < 1.0
                    and self.colour_at(VERDICT_FILL) == MED_GRAY, "a task on display")
+        self.settled()
 
     def judge(self, result, remainder=None):
         """Types the answers, clicks "RICHTIG ?" and returns the verdict colour."""
@@ -248,7 +264,7 @@ class KwirloOnADesktop(unittest.TestCase):
         # hidden the notice and rewritten the file; a later click proves the events were seen
         self.click(OK)
         self.wait_for_file(ACKNOWLEDGED)
-        self.assertFalse(self.notice_shown())
+        wait_until(lambda: not self.notice_shown(), "the notice to go")
 
     def test_double_click_on_new_task_and_on_a_selector(self):
         self.acknowledged_start()
