@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -26,11 +27,19 @@ ReplyPtr<Reply> owned(Reply *reply)
     return ReplyPtr<Reply>(reply, &std::free);
 }
 
-xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+// Asks for several atoms in one round trip.
+template<std::size_t N>
+std::array<xcb_atom_t, N> internAtoms(xcb_connection_t *connection, const char *const (&names)[N])
 {
-    const auto cookie = xcb_intern_atom(connection, false, uint16_t(qstrlen(name)), name);
-    const auto reply = owned(xcb_intern_atom_reply(connection, cookie, nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::array<xcb_intern_atom_cookie_t, N> cookies {};
+    for (std::size_t i = 0; i < N; ++i)
+        cookies[i] = xcb_intern_atom(connection, false, uint16_t(qstrlen(names[i])), names[i]);
+    std::array<xcb_atom_t, N> atoms {};
+    for (std::size_t i = 0; i < N; ++i) {
+        const auto reply = owned(xcb_intern_atom_reply(connection, cookies[i], nullptr));
+        atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+    return atoms;
 }
 
 // The 32-bit values of a window's property, empty when it is not set.
@@ -58,20 +67,28 @@ xcb_window_t rootOf(xcb_connection_t *connection, xcb_window_t window)
 
 } // namespace
 
-QMargins FrameExtentsBeforeMap(QWidget *window)
+namespace {
+
+xcb_connection_t *x11Connection()
 {
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+} // namespace
+
+void FrameExtentsQuery::ask(QWidget *window)
+{
+    xcb_connection_t *connection = x11Connection();
     if (!connection || window->isVisible())
-        return {};
+        return;
     const auto id = xcb_window_t(window->winId());
+    const auto [supported, request, extents] = internAtoms(
+        connection, {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"});
     const xcb_window_t root = rootOf(connection, id);
-    const xcb_atom_t supported = internAtom(connection, "_NET_SUPPORTED");
-    const xcb_atom_t request = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = internAtom(connection, "_NET_FRAME_EXTENTS");
     if (root == XCB_WINDOW_NONE || request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE
         || !cardinals(connection, root, supported, XCB_ATOM_ATOM, 1024).contains(request))
-        return {};
+        return;
 
     xcb_client_message_event_t message {};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -82,11 +99,20 @@ QMargins FrameExtentsBeforeMap(QWidget *window)
         XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
         reinterpret_cast<const char *>(&message));
     xcb_flush(connection);
+    window_ = id;
+    extents_ = extents;
+}
 
+QMargins FrameExtentsQuery::answer()
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window_)
+        return {};
     const auto deadline = std::chrono::steady_clock::now() + answerDeadline;
     do {
         // left, right, top, bottom
-        const QList<uint32_t> frame = cardinals(connection, id, extents, XCB_ATOM_CARDINAL, 4);
+        const QList<uint32_t> frame
+            = cardinals(connection, window_, extents_, XCB_ATOM_CARDINAL, 4);
         if (frame.size() == 4) {
             const auto clamped = [](uint32_t v) { return int(qMin<uint32_t>(v, 1024)); };
             return QMargins(

@@ -2,9 +2,24 @@
 
 #include <QMargins>
 
+#include <cstdint>
+
 class QWidget;
 
 // Asks the window manager which frame it will give a top-level window that is not mapped yet
-// (EWMH _NET_REQUEST_FRAME_EXTENTS, answered in _NET_FRAME_EXTENTS). Null margins where no window
-// manager answers: none running, one without that request, or a platform other than X11.
-QMargins FrameExtentsBeforeMap(QWidget *window);
+// (EWMH _NET_REQUEST_FRAME_EXTENTS, answered in _NET_FRAME_EXTENTS). The question goes out when
+// the window is made and the answer is read just before it is first shown, so the window manager
+// answers while the window builds its controls.
+class FrameExtentsQuery
+{
+public:
+    // Sends the request, where a window manager on X11 lists it as supported.
+    void ask(QWidget *window);
+    // The frame, waiting briefly for the answer; null margins where no window manager answers
+    // (none running, one without that request, or a platform other than X11).
+    QMargins answer();
+
+private:
+    uint32_t window_ = 0;
+    uint32_t extents_ = 0;
+};

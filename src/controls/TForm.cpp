@@ -1,7 +1,6 @@
 #include "TForm.h"
 
 #include "Application.h"
-#include "FrameExtents.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -43,6 +42,8 @@ TForm::TForm(QWidget *parent)
 {
     setAutoFillBackground(true);
     Accessibility::RegisterKinds();
+    if (!parent)
+        frameQuery_.ask(this);
     setColor(clWindow);
 }
 
@@ -111,7 +112,7 @@ void TForm::ShowOnScreen()
     }
     // A frame known beforehand is taken off, so the window appears at its outer size at once;
     // otherwise the frame is taken off as soon as it is known.
-    const QMargins frame = FrameExtentsBeforeMap(this);
+    const QMargins frame = frameQuery_.answer();
     if (frame.isNull()) {
         outerSizeBeforeFrame_ = outer.size();
         move(outer.topLeft());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FrameExtents.h"
 #include "TControl.h"
 
 #include <QWidget>
@@ -44,4 +45,5 @@ private:
     TNotifyEvent onCreate_;
     // The outer size to give the window once its frame is known, while it is not yet.
     QSize outerSizeBeforeFrame_;
+    FrameExtentsQuery frameQuery_;
 };
