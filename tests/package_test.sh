@@ -18,8 +18,9 @@ dpkg-deb -f "$deb" Section | grep -qx "education" || { echo "FAIL: section"; exi
 # copyright and changelog under /usr/share/doc, holds only for /usr.
 suppressed=()
 if [ "$prefix" != /usr ]; then
-    suppressed=(--suppress-tags
-        dir-or-file-in-opt,dir-in-usr-local,file-in-usr-local,no-copyright-file,no-changelog)
+    tags=(dir-or-file-in-opt dir-in-usr-local file-in-usr-local file-in-unusual-dir
+        no-copyright-file no-changelog)
+    suppressed=(--suppress-tags "$(IFS=,; echo "${tags[*]}")")
     contents="$(dpkg-deb -c "$deb")"
     grep -q "\.$prefix/bin/kwirlo\$" <<<"$contents" || { echo "FAIL: not under $prefix"; exit 1; }
 fi
