@@ -440,10 +440,10 @@ private slots:
         const QByteArray bytes = "GELESEN OK\r\n" + top + "\r\n" + left + "\r\n";
         Window w(&bytes);
         QVERIFY(w.errors.messages.isEmpty());
-        w.form.ShowOnScreen();
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        QRect centred(0, 0, w.form.Width(), w.form.Height());
+        QRect centred(0, 0, TForm1::DesignWidth, TForm1::DesignHeight);
         centred.moveCenter(screen.center());
+        w.form.ShowOnScreen();
         QCOMPARE(w.form.frameGeometry().topLeft(), centred.topLeft());
         w.form.Timer1Timer(&w.form);
         QCOMPARE(w.form.MemOK->Lines()->Strings(1), QString::number(centred.top()));

@@ -58,13 +58,6 @@ QList<uint32_t> cardinals(xcb_connection_t *connection, xcb_window_t window, xcb
     return values;
 }
 
-xcb_window_t rootOf(xcb_connection_t *connection, xcb_window_t window)
-{
-    const auto reply
-        = owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
-    return reply ? reply->root : xcb_window_t(XCB_WINDOW_NONE);
-}
-
 } // namespace
 
 namespace {
@@ -82,13 +75,15 @@ void FrameExtentsQuery::ask(QWidget *window)
     xcb_connection_t *connection = x11Connection();
     if (!connection || window->isVisible())
         return;
-    const auto id = xcb_window_t(window->winId());
     const auto [supported, request, extents] = internAtoms(
         connection, {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"});
-    const xcb_window_t root = rootOf(connection, id);
-    if (root == XCB_WINDOW_NONE || request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    // Only then is the window made this early: where nobody answers, Qt learns the frame itself
+    // once the window is mapped.
+    if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE
         || !cardinals(connection, root, supported, XCB_ATOM_ATOM, 1024).contains(request))
         return;
+    const auto id = xcb_window_t(window->winId());
 
     xcb_client_message_event_t message {};
     message.response_type = XCB_CLIENT_MESSAGE;

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -84,18 +85,29 @@ void TForm::DoCreate()
         Application::dispatch([this] { onCreate_(this); });
 }
 
-bool TForm::event(QEvent *event)
+void TForm::takeOffFrameOnceKnown(QSize outerSize)
 {
-    const bool handled = TControl<QWidget>::event(event);
-    if (outerSizeBeforeFrame_.isValid()
-        && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+    const auto fit = [this, outerSize] {
         const QSize frame = frameGeometry().size() - size();
-        if (!frame.isNull()) {
-            resize(outerSizeBeforeFrame_ - frame);
-            outerSizeBeforeFrame_ = QSize();
+        if (frame.isNull())
+            return false;
+        if (isNormalState())
+            resize(outerSize - frame);
+        return true;
+    };
+    if (fit())
+        return;
+    // Qt learns the frame some time after the window manager has framed the window; it is looked
+    // for a second long, after which the timer holds the size anyway.
+    auto *watch = new QTimer(this);
+    watch->setInterval(20);
+    connect(watch, &QTimer::timeout, this, [watch, fit, ticks = 0]() mutable {
+        if (fit() || ++ticks == 50) {
+            watch->stop();
+            watch->deleteLater();
         }
-    }
-    return handled;
+    });
+    watch->start();
 }
 
 void TForm::ShowOnScreen()
@@ -113,11 +125,11 @@ void TForm::ShowOnScreen()
     // A frame known beforehand is taken off, so the window appears at its outer size at once;
     // otherwise the frame is taken off as soon as it is known.
     const QMargins frame = frameQuery_.answer();
-    if (frame.isNull()) {
-        outerSizeBeforeFrame_ = outer.size();
+    if (frame.isNull())
         move(outer.topLeft());
-    } else {
+    else
         setGeometry(outer.marginsRemoved(frame));
-    }
     show();
+    if (frame.isNull())
+        takeOffFrameOnceKnown(outer.size());
 }

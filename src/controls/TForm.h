@@ -36,14 +36,13 @@ public:
     void ShowOnScreen();
 
 protected:
-    bool event(QEvent *event) override;
     // Runs OnCreate once the controls exist; a failure is reported and the window still built.
     void DoCreate();
 
 private:
+    // Gives the window that outer size as soon as Qt knows the frame around it.
+    void takeOffFrameOnceKnown(QSize outerSize);
     TColor color_ = clWindow;
     TNotifyEvent onCreate_;
-    // The outer size to give the window once its frame is known, while it is not yet.
-    QSize outerSizeBeforeFrame_;
     FrameExtentsQuery frameQuery_;
 };

@@ -396,6 +396,33 @@ class KwirloOnADesktop(unittest.TestCase):
         self.choose("x")
 
 
+class FrameLearnedOnlyAfterTheFirstMap(unittest.TestCase):
+    """Under a window manager that frames windows but does not tell their frame beforehand, the
+    window takes its outer design size as soon as the frame is known, in one step, and does not
+    wait for the once-a-second timer (which would correct the height and the width apart)."""
+
+    def setUp(self):
+        if WINDOW_MANAGER:
+            self.skipTest("runs with its own window manager, once")
+        self.desktop = Desktop("framing")
+        self.addCleanup(self.desktop.close)
+
+    def test_outer_size_follows_the_frame_at_once(self):
+        workdir = tempfile.mkdtemp(dir=self.desktop.home)
+        with open(os.path.join(workdir, "Quobel.ok"), "wb") as f:
+            f.write(b"GELESEN OK\r\n300\r\n40\r\n")
+        recorder = GeometryRecorder(self.desktop)
+        program = Program(self.desktop, BINARY, workdir)
+        frame = self.desktop.frame_of(program.window())
+        wait_until(lambda: recorder.since_first_map(frame)[-1][2:] == OUTER_SIZE,
+                   "the outer design size")
+        # across the timer's next tick: nothing more changes
+        time.sleep(1.2)
+        geometries = recorder.since_first_map(frame)
+        self.assertEqual(len(geometries), 2, geometries)
+        self.assertEqual(geometries[1], (40, 300) + OUTER_SIZE)
+
+
 if __name__ == "__main__":
     BINARY = os.path.abspath(sys.argv[1])
     arguments = sys.argv[2:]

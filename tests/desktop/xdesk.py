@@ -8,6 +8,7 @@ import select
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -102,9 +103,14 @@ class Desktop:
         return env
 
     def _start_window_manager(self, command):
+        """openbox, or "framing": the minimal window manager beside this file."""
+        if command == "framing":
+            here = os.path.dirname(os.path.abspath(__file__))
+            argv = [sys.executable, os.path.join(here, "framing_wm.py"), self.name]
+        else:
+            argv = [command, "--sm-disable"]
         self.processes.append(subprocess.Popen(
-            [command, "--sm-disable"], env=self.environment(), stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL))
+            argv, env=self.environment(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         wait_until(lambda: self.root_property("_NET_SUPPORTING_WM_CHECK"), "the window manager")
 
     def close(self):
