@@ -33,15 +33,6 @@ public:
     }
 };
 
-// The program's window: a frame named by its title.
-class FormAccessible : public QAccessibleWidget
-{
-public:
-    explicit FormAccessible(TForm *form)
-        : QAccessibleWidget(form, QAccessible::Window)
-    { }
-};
-
 QAccessibleInterface *createInterface(const QString &className, QObject *object)
 {
     // asked once per class of the object's hierarchy, the most derived first
@@ -54,15 +45,10 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
         return new EditAccessible(edit);
     if (auto *label = qobject_cast<TLabel *>(object))
         return new LabelAccessible(label);
+    // the program's window: a frame named by its title
     if (auto *form = qobject_cast<TForm *>(object))
-        return new FormAccessible(form);
+        return new QAccessibleWidget(form, QAccessible::Window);
     return nullptr;
-}
-
-void notify(QWidget *widget, QAccessible::Event type)
-{
-    QAccessibleEvent event(widget, type);
-    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace
@@ -76,6 +62,12 @@ void RegisterKinds()
         return true;
     }();
     Q_UNUSED(registered);
+}
+
+void Notify(QWidget *control, QAccessible::Event type)
+{
+    QAccessibleEvent event(control, type);
+    QAccessible::updateAccessibility(&event);
 }
 
 bool Covered(const QWidget *control)
@@ -103,7 +95,7 @@ void VisibilityChanged(QWidget *control)
     for (qsizetype i = 0; i < position; ++i) {
         auto *beneath = qobject_cast<QWidget *>(siblings.at(i));
         if (beneath && !beneath->isHidden() && control->geometry().contains(beneath->geometry()))
-            notify(beneath, Covered(beneath) ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+            Notify(beneath, Covered(beneath) ? QAccessible::ObjectHide : QAccessible::ObjectShow);
     }
 }
 

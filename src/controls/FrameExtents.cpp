@@ -58,10 +58,6 @@ QList<uint32_t> cardinals(xcb_connection_t *connection, xcb_window_t window, xcb
     return values;
 }
 
-} // namespace
-
-namespace {
-
 xcb_connection_t *x11Connection()
 {
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();

@@ -34,27 +34,17 @@ TPanel::TPanel(QWidget *parent)
     Accessibility::RegisterKinds();
 }
 
-namespace {
-
-void notify(QWidget *widget, QAccessible::Event type)
-{
-    QAccessibleEvent event(widget, type);
-    QAccessible::updateAccessibility(&event);
-}
-
-} // namespace
-
 void TPanel::setCaption(const QString &caption)
 {
     const bool hadCaption = !caption_.isEmpty();
     assign(caption_, caption);
-    notify(this, QAccessible::NameChanged);
+    Accessibility::Notify(this, QAccessible::NameChanged);
     // an alert goes with its old caption and shows with a new one: screen readers announce that
     if (accessibleRole_ == QAccessible::AlertMessage && isVisible()) {
         if (hadCaption)
-            notify(this, QAccessible::ObjectHide);
+            Accessibility::Notify(this, QAccessible::ObjectHide);
         if (!caption_.isEmpty())
-            notify(this, QAccessible::ObjectShow);
+            Accessibility::Notify(this, QAccessible::ObjectShow);
     }
 }
 

@@ -27,7 +27,6 @@ SILVER = (0xC0, 0xC0, 0xC0)
 MED_GRAY = (0xA0, 0xA0, 0xA4)
 GREEN = (0x00, 0x80, 0x00)
 RED = (0xFF, 0x00, 0x00)
-WHITE = (0xFF, 0xFF, 0xFF)
 CREAM = (0xFF, 0xFB, 0xF0)
 
 # Client coordinates of the controls, as designed: centres to click, fill points to read.
@@ -46,7 +45,6 @@ VERDICT_FILL = (28, 292)
 BOUNDS = {"EdiMax1AddSub": (52, 196), "EdiMax2AddSub": (260, 196),
           "EdiMax1MulDiv": (52, 244), "EdiMax2MulDiv": (260, 244)}
 NOTICE_AREA = (440, 60, 200, 40)
-BACKGROUND = (680, 470)
 
 
 class KwirloOnADesktop(unittest.TestCase):
@@ -107,15 +105,15 @@ class KwirloOnADesktop(unittest.TestCase):
         if last_point == point:
             time.sleep(max(0.0, last_time + 0.6 - time.monotonic()))
         self.desktop.move_pointer(*self.screen_point(point))
-        self.desktop.button(button, True)
-        self.desktop.button(button, False)
-        self.last_click = (time.monotonic(), point)
-        wait_until(self.desktop.pointer_free, "the click passed on")
+        self.press_and_release(point, button)
 
     def double_click(self, point):
         self.click(point)
-        self.desktop.button(1, True)
-        self.desktop.button(1, False)
+        self.press_and_release(point)
+
+    def press_and_release(self, point, button=1):
+        self.desktop.button(button, True)
+        self.desktop.button(button, False)
         self.last_click = (time.monotonic(), point)
         wait_until(self.desktop.pointer_free, "the click passed on")
 

@@ -12,7 +12,7 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, XK, Xatom, display, protocol
+from Xlib import X, XK, display, protocol
 from Xlib.ext import xtest
 
 TITLE = "Kwirlo V1.3"
