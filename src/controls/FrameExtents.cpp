@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <xcb/xcb.h>
@@ -64,6 +65,18 @@ xcb_connection_t *x11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
+// _NET_FRAME_EXTENTS of a window (left, right, top, bottom, bounded to a sane size); none while
+// the window manager has not set it.
+std::optional<QMargins> frameExtents(
+    xcb_connection_t *connection, xcb_window_t window, xcb_atom_t extents)
+{
+    const QList<uint32_t> frame = cardinals(connection, window, extents, XCB_ATOM_CARDINAL, 4);
+    if (frame.size() != 4)
+        return std::nullopt;
+    const auto clamped = [](uint32_t v) { return int(qMin<uint32_t>(v, 1024)); };
+    return QMargins(clamped(frame[0]), clamped(frame[2]), clamped(frame[1]), clamped(frame[3]));
+}
+
 } // namespace
 
 void FrameExtentsQuery::ask(QWidget *window)
@@ -101,15 +114,21 @@ QMargins FrameExtentsQuery::answer()
         return {};
     const auto deadline = std::chrono::steady_clock::now() + answerDeadline;
     do {
-        // left, right, top, bottom
-        const QList<uint32_t> frame
-            = cardinals(connection, window_, extents_, XCB_ATOM_CARDINAL, 4);
-        if (frame.size() == 4) {
-            const auto clamped = [](uint32_t v) { return int(qMin<uint32_t>(v, 1024)); };
-            return QMargins(
-                clamped(frame[0]), clamped(frame[2]), clamped(frame[1]), clamped(frame[3]));
-        }
+        if (const auto frame = frameExtents(connection, window_, extents_))
+            return *frame;
         std::this_thread::sleep_for(pollInterval);
     } while (std::chrono::steady_clock::now() < deadline);
     return {};
+}
+
+QMargins FrameExtentsQuery::published(const QWidget *window)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window->testAttribute(Qt::WA_WState_Created))
+        return {};
+    static const xcb_atom_t extents = internAtoms(connection, {"_NET_FRAME_EXTENTS"})[0];
+    if (extents == XCB_ATOM_NONE)
+        return {};
+    return frameExtents(connection, xcb_window_t(window->internalWinId()), extents)
+        .value_or(QMargins());
 }

@@ -15,9 +15,12 @@ class FrameExtentsQuery
 public:
     // Sends the request, where a window manager on X11 lists it as supported.
     void ask(QWidget *window);
-    // The frame, waiting briefly for the answer; null margins where no window manager answers
-    // (none running, one without that request, or a platform other than X11).
+    // The frame in device pixels, waiting briefly for the answer; null margins where no window
+    // manager answers (none running, one without that request, or a platform other than X11).
     QMargins answer();
+    // The frame the window manager gives a window now, in device pixels; null margins where it
+    // tells none.
+    static QMargins published(const QWidget *window);
 
 private:
     uint32_t window_ = 0;

@@ -36,6 +36,27 @@ bool titleBarOnScreen(const QRect &outer)
     return false;
 }
 
+// Logical pixels to the window's device pixels and back, rounded as Qt rounds them.
+int toDevice(int logical, qreal ratio)
+{
+    return qRound(logical * ratio);
+}
+
+int toLogical(int device, qreal ratio)
+{
+    return qRound(device / ratio);
+}
+
+// The client area that an outer frame at a logical rectangle leaves, in logical pixels.
+QRect clientArea(const QRect &outer, const QMargins &deviceFrame, qreal ratio)
+{
+    const QRect device = QRect(toDevice(outer.left(), ratio), toDevice(outer.top(), ratio),
+        toDevice(outer.width(), ratio), toDevice(outer.height(), ratio))
+                             .marginsRemoved(deviceFrame);
+    return QRect(toLogical(device.left(), ratio), toLogical(device.top(), ratio),
+        toLogical(device.width(), ratio), toLogical(device.height(), ratio));
+}
+
 } // namespace
 
 TForm::TForm(QWidget *parent)
@@ -64,14 +85,47 @@ void TForm::setLeft(int left)
     move(placeable(left), Top());
 }
 
+QMargins TForm::deviceFrame() const
+{
+    const QMargins published = FrameExtentsQuery::published(this);
+    if (!published.isNull())
+        return published;
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const qreal ratio = devicePixelRatioF();
+    return QMargins(toDevice(inner.left() - outer.left(), ratio),
+        toDevice(inner.top() - outer.top(), ratio),
+        toDevice(outer.right() - inner.right(), ratio),
+        toDevice(outer.bottom() - inner.bottom(), ratio));
+}
+
+QSize TForm::clientSizeFor(QSize outerSize) const
+{
+    return clientArea(QRect(QPoint(), outerSize), deviceFrame(), devicePixelRatioF()).size();
+}
+
+int TForm::Width() const
+{
+    const qreal ratio = devicePixelRatioF();
+    const QMargins frame = deviceFrame();
+    return toLogical(toDevice(width(), ratio) + frame.left() + frame.right(), ratio);
+}
+
+int TForm::Height() const
+{
+    const qreal ratio = devicePixelRatioF();
+    const QMargins frame = deviceFrame();
+    return toLogical(toDevice(height(), ratio) + frame.top() + frame.bottom(), ratio);
+}
+
 void TForm::setWidth(int width)
 {
-    resize(width - (frameGeometry().width() - this->width()), height());
+    resize(clientSizeFor(QSize(width, Height())).width(), height());
 }
 
 void TForm::setHeight(int height)
 {
-    resize(width(), height - (frameGeometry().height() - this->height()));
+    resize(width(), clientSizeFor(QSize(Width(), height)).height());
 }
 
 bool TForm::isNormalState() const
@@ -88,11 +142,10 @@ void TForm::DoCreate()
 void TForm::takeOffFrameOnceKnown(QSize outerSize)
 {
     const auto fit = [this, outerSize] {
-        const QSize frame = frameGeometry().size() - size();
-        if (frame.isNull())
+        if (deviceFrame().isNull())
             return false;
         if (isNormalState())
-            resize(outerSize - frame);
+            resize(clientSizeFor(outerSize));
         return true;
     };
     if (fit())
@@ -128,7 +181,7 @@ void TForm::ShowOnScreen()
     if (frame.isNull())
         move(outer.topLeft());
     else
-        setGeometry(outer.marginsRemoved(frame));
+        setGeometry(clientArea(outer, frame, devicePixelRatioF()));
     show();
     if (frame.isNull())
         takeOffFrameOnceKnown(outer.size());

@@ -21,9 +21,9 @@ public:
     void setTop(int top);
     int Left() const { return frameGeometry().left(); }
     void setLeft(int left);
-    int Width() const { return frameGeometry().width(); }
+    int Width() const;
     void setWidth(int width);
-    int Height() const { return frameGeometry().height(); }
+    int Height() const;
     void setHeight(int height);
     // true while the window is neither maximised, minimised nor full screen
     bool isNormalState() const;
@@ -40,6 +40,12 @@ protected:
     void DoCreate();
 
 private:
+    // The frame around the client area in device pixels: as the window manager publishes it,
+    // else as Qt measured it. The window manager counts device pixels; whole logical pixels
+    // cannot always express a frame edge at a fractional or even an integer scale above 1.
+    QMargins deviceFrame() const;
+    // The client size that gives the outer size, in logical pixels.
+    QSize clientSizeFor(QSize outerSize) const;
     // Gives the window that outer size as soon as Qt knows the frame around it.
     void takeOffFrameOnceKnown(QSize outerSize);
     TColor color_ = clWindow;

@@ -1,5 +1,7 @@
 """Kwirlo on a real X server, driven as a person drives it: real pointer and key events, the
 screen's pixels and the settings file. Every case runs without a window manager and under one.
+Where the window appears and how large is test_geometry.py's, under more window managers and
+display scales.
 
 Usage: test_desktop.py KWIRLO_BINARY [none | openbox] [unittest arguments]"""
 
@@ -274,32 +276,6 @@ class KwirloOnADesktop(unittest.TestCase):
         self.assertEqual(self.judge("0", "0"), GREEN)
         self.assertEqual(self.colour_at(SELECTOR_FILL["+"]), SILVER)
 
-    def assert_placed_once(self, settings, outer):
-        """The window appears at its outer design size where settings put it, and stays there
-        across more than one tick of the once-a-second timer."""
-        recorder = GeometryRecorder(self.desktop)
-        self.start(settings)
-        frame = self.desktop.frame_of(self.window)
-        self.assertEqual(self.outer(), outer)
-        time.sleep(1.5)
-        self.assertEqual(recorder.since_first_map(frame), [outer])
-
-    def test_outer_frame_is_the_design_size_from_the_first_map(self):
-        self.assert_placed_once(b"GELESEN OK\r\n300\r\n40\r\n", (40, 300) + OUTER_SIZE)
-        self.click(EXIT)
-        self.assertEqual(self.program.wait_for_exit(), 0)
-        self.assertEqual(self.program.settings(), b"GELESEN OK\r\n300\r\n40\r\n")
-
-    def test_first_start_places_the_frame_at_one_one(self):
-        self.assert_placed_once(None, (1, 1) + OUTER_SIZE)
-
-    def test_position_off_the_screens_is_centred(self):
-        self.start(b"GELESEN OK\r\n2147483647\r\n-2147483648\r\n")
-        left, top, width, height = self.outer()
-        self.assertEqual((width, height), OUTER_SIZE)
-        self.assertEqual((left, top), ((self.desktop.width - width) // 2,
-                                       (self.desktop.height - height) // 2))
-
     def move_and_resize(self, dx, dy):
         """Moves the window by (dx, dy) and enlarges it: dragged by its title bar under a window
         manager, configured directly without one."""
@@ -319,21 +295,6 @@ class KwirloOnADesktop(unittest.TestCase):
             self.window.configure(x=left + dx, y=top + dy, width=900, height=700)
         self.desktop.conn.sync()
         return left + dx, top + dy
-
-    def test_moved_and_resized_window_springs_back_and_is_saved(self):
-        self.acknowledged_start(b"GELESEN OK\r\n100\r\n100\r\n")
-        left, top = self.move_and_resize(150, 80)
-        wait_until(lambda: self.outer()[2:] != OUTER_SIZE, "the enlarged window")
-        wait_until(lambda: self.outer()[2:] == OUTER_SIZE, "the design size again", deadline=3)
-        self.assertEqual(self.outer()[:2], (left, top))
-        # the position lines follow within a tick
-        time.sleep(1.2)
-        self.click(EXIT)
-        self.assertEqual(self.program.wait_for_exit(), 0)
-        self.assertEqual(self.program.settings(), b"GELESEN OK\r\n%d\r\n%d\r\n" % (top, left))
-
-        self.start()
-        self.assertEqual(self.outer(), (left, top) + OUTER_SIZE, "the second start restores it")
 
     def close_by_window_manager(self):
         if WINDOW_MANAGER:

@@ -12,7 +12,7 @@ import sys
 import tempfile
 import time
 
-from Xlib import X, XK, display, protocol
+from Xlib import X, XK, Xatom, display, protocol
 from Xlib.ext import xtest
 
 TITLE = "Kwirlo V1.3"
@@ -48,18 +48,73 @@ def end_process(proc, grace=5.0):
         proc.wait()
 
 
-class Desktop:
-    """An Xvfb of its own, announced through -displayfd, optionally with openbox on it."""
+class SessionBus:
+    """A session bus of its own, optionally with the accessibility bus launched on it. Each runs in
+    a process group of its own, ended by its id with everything it started."""
 
-    def __init__(self, window_manager=None, width=1280, height=1024):
+    def __init__(self, environment, accessibility=False):
+        self.groups = []
+        daemon = self._start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                             environment, stdout=subprocess.PIPE)
+        with daemon.stdout:
+            self.address = daemon.stdout.readline().decode().strip()
+        if not self.address:
+            raise RuntimeError("the session bus did not start")
+        if accessibility:
+            environment = dict(environment, DBUS_SESSION_BUS_ADDRESS=self.address)
+            self._start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], environment)
+
+    def _start(self, command, environment, **kwargs):
+        proc = subprocess.Popen(command, env=environment, start_new_session=True,
+                                stderr=subprocess.DEVNULL, **kwargs)
+        self.groups.append(proc)
+        return proc
+
+    def close(self):
+        for proc in reversed(self.groups):
+            try:
+                os.killpg(proc.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            try:
+                proc.wait(5)
+            except subprocess.TimeoutExpired:
+                os.killpg(proc.pid, signal.SIGKILL)
+                proc.wait()
+        self.groups.clear()
+
+
+# How each window manager is started; all of them talk to the desktop's own session bus.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
+    "icewm": ["icewm"],
+    "metacity": ["metacity", "--sm-disable", "--no-composite"],
+}
+
+
+class Desktop:
+    """An Xvfb of its own, announced through -displayfd, optionally with a window manager on it,
+    at a display scale set as desktops set it (Xft.dpi, which Qt follows)."""
+
+    def __init__(self, window_manager=None, width=1280, height=1024, scale=1, accessibility=False):
         self.processes = []
         self.recorders = []
+        self.bus = None
         self.home = tempfile.mkdtemp(prefix="kwirlo-desktop-")
         self.width, self.height = width, height
+        self.scale = scale
         try:
             self._start_server()
             self.conn = display.Display(self.name)
             self.root = self.conn.screen().root
+            if scale != 1:
+                # kept by -noreset when the last client goes
+                self.root.change_property(self.atom("RESOURCE_MANAGER"), Xatom.STRING, 8,
+                                          b"Xft.dpi:\t%d\n" % round(96 * scale))
+                self.conn.sync()
+            if accessibility or window_manager in WINDOW_MANAGERS:
+                self.bus = SessionBus(self.environment(), accessibility)
             self.window_manager = window_manager
             if window_manager:
                 self._start_window_manager(window_manager)
@@ -100,15 +155,17 @@ class Desktop:
                    XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
                    QT_ACCESSIBILITY="0", LC_ALL="C.UTF-8")
         env.pop("XAUTHORITY", None)
+        if getattr(self, "bus", None):
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
         return env
 
-    def _start_window_manager(self, command):
-        """openbox, or "framing": the minimal window manager beside this file."""
-        if command == "framing":
+    def _start_window_manager(self, name):
+        """One of WINDOW_MANAGERS, or "framing": the minimal window manager beside this file."""
+        if name == "framing":
             here = os.path.dirname(os.path.abspath(__file__))
             argv = [sys.executable, os.path.join(here, "framing_wm.py"), self.name]
         else:
-            argv = [command, "--sm-disable"]
+            argv = WINDOW_MANAGERS[name]
         self.processes.append(subprocess.Popen(
             argv, env=self.environment(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         wait_until(lambda: self.root_property("_NET_SUPPORTING_WM_CHECK"), "the window manager")
@@ -120,6 +177,9 @@ class Desktop:
         for recorder in self.recorders:
             recorder.close()
         self.recorders.clear()
+        if self.bus:
+            self.bus.close()
+            self.bus = None
         if getattr(self, "conn", None):
             try:
                 self.conn.close()

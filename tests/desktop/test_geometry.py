@@ -1,0 +1,182 @@
+"""Where and how large Kwirlo's window appears, under one window manager at one display scale: the
+real program on an X server of its own, the frame read from the server in device pixels, moved
+and enlarged as a person does it. One X server serves all cases of a window manager and scale.
+
+Usage: test_geometry.py KWIRLO_BINARY {none|openbox|xfwm4|icewm|metacity} SCALE [unittest args]"""
+
+import os
+import sys
+import tempfile
+import time
+import unittest
+
+from xdesk import Desktop, GeometryRecorder, Program, end_process, wait_until
+
+BINARY = None
+WINDOW_MANAGER = None
+SCALE = 1
+DESKTOP = None
+
+# Device pixels; at 1.5 the window is 1034 x 744 and still fits, at 2 it is 1378 x 992.
+SCREEN = (1920, 1200)
+OUTER_SIZE = (689, 496)
+ACKNOWLEDGED = b"GELESEN OK\r\n%d\r\n%d\r\n"
+EXIT = (544, 384)
+
+
+def setUpModule():
+    global DESKTOP
+    DESKTOP = Desktop(WINDOW_MANAGER, *SCREEN, scale=SCALE)
+
+
+def tearDownModule():
+    DESKTOP.close()
+
+
+def device(logical):
+    return round(logical * SCALE)
+
+
+class WindowGeometry(unittest.TestCase):
+    # device pixels: a window is placed in whole logical pixels, each frame edge rounded apart
+    tolerance = 1
+
+    def setUp(self):
+        self.workdir = tempfile.mkdtemp(prefix="kwirlo-run-", dir=DESKTOP.home)
+        self.program = None
+
+    def tearDown(self):
+        if self.program:
+            end_process(self.program.proc)
+
+    def start(self, settings=None):
+        if settings is not None:
+            with open(os.path.join(self.workdir, "Quobel.ok"), "wb") as f:
+                f.write(settings)
+        self.program = Program(DESKTOP, BINARY, self.workdir)
+        self.window = self.program.window()
+        return self.window
+
+    def outer(self):
+        return DESKTOP.outer_geometry(self.window)
+
+    def assertNear(self, actual, expected, what):
+        if any(abs(a - e) > self.tolerance for a, e in zip(actual, expected)):
+            self.fail(f"{what}: {actual}, expected {expected} within {self.tolerance} "
+                      f"device pixels")
+
+    def design_frame_at(self, left, top):
+        """The designed outer frame at a logical position, in device pixels."""
+        return (device(left), device(top), device(OUTER_SIZE[0]), device(OUTER_SIZE[1]))
+
+    def work_area(self):
+        """The area windows are placed in, in device pixels: the screen less any panel."""
+        area = DESKTOP.root_property("_NET_WORKAREA")
+        return tuple(area[:4]) if area else (0, 0) + SCREEN
+
+    def centred_frame(self):
+        x, y, width, height = self.work_area()
+        w, h = device(OUTER_SIZE[0]), device(OUTER_SIZE[1])
+        return (x + (width - w) // 2, y + (height - h) // 2, w, h)
+
+    def assert_placed_once(self, settings, expected, what):
+        """The frame maps once at the expected geometry, its title bar on the screen, and stays
+        so across more than one tick of the once-a-second timer."""
+        recorder = GeometryRecorder(DESKTOP)
+        self.start(settings)
+        frame = DESKTOP.frame_of(self.window)
+        wait_until(lambda: recorder.since_first_map(frame), "the first map recorded")
+        time.sleep(1.5)
+        seen = recorder.since_first_map(frame)
+        print(f"\n{WINDOW_MANAGER} x{SCALE} {what}: {seen}", file=sys.stderr)
+        self.assertEqual(len(seen), 1, f"{what}: the frame changed after its first map: {seen}")
+        self.assertNear(seen[0], expected, what)
+        self.assertGreaterEqual(seen[0][1], 0, "the title bar is on the screen")
+
+    def click(self, point):
+        x, y = DESKTOP.client_origin(self.window)
+        DESKTOP.move_pointer(x + device(point[0]), y + device(point[1]))
+        DESKTOP.button(1, True)
+        DESKTOP.button(1, False)
+        wait_until(DESKTOP.pointer_free, "the click passed on")
+
+    def leave(self):
+        """Leaves with "... UND TSCHÜSS!" and returns the saved (Top, Left)."""
+        self.click(EXIT)
+        self.assertEqual(self.program.wait_for_exit(), 0)
+        lines = self.program.settings().split(b"\r\n")
+        return int(lines[1]), int(lines[2])
+
+    def drag_by(self, dx, dy):
+        """Moves the frame by (dx, dy) device pixels: dragged by its title bar under a window
+        manager, configured directly without one."""
+        left, top, _, _ = self.outer()
+        if not WINDOW_MANAGER:
+            self.window.configure(x=left + dx, y=top + dy)
+        else:
+            client_x, client_y = DESKTOP.client_origin(self.window)
+            grip = (client_x + device(100), top + (client_y - top) // 2)
+            DESKTOP.move_pointer(*grip)
+            DESKTOP.button(1, True)
+            for step in range(1, 11):
+                DESKTOP.move_pointer(grip[0] + dx * step // 10, grip[1] + dy * step // 10)
+                time.sleep(0.01)
+            DESKTOP.button(1, False)
+        DESKTOP.conn.sync()
+        wait_until(lambda: self.outer()[:2] == (left + dx, top + dy), "the moved window")
+        return left + dx, top + dy
+
+    # --- the cases
+
+    def test_first_start_maps_once_at_one_one(self):
+        self.assert_placed_once(None, self.design_frame_at(1, 1), "first start")
+
+    def test_stored_position_maps_once_there(self):
+        self.assert_placed_once(ACKNOWLEDGED % (50, 40), self.design_frame_at(40, 50),
+                                "stored position")
+
+    def test_position_off_the_screens_is_centred(self):
+        self.assert_placed_once(ACKNOWLEDGED % (2147483647, -2147483648), self.centred_frame(),
+                                "off-screen position")
+
+    def test_title_bar_above_the_screen_is_centred(self):
+        self.assert_placed_once(ACKNOWLEDGED % (-5, 40), self.centred_frame(),
+                                "title bar above the screen")
+
+    def test_dragged_enlarged_window_springs_back_and_comes_back_there(self):
+        # small moves: at scale 2 the window nearly fills the screen, and a window manager keeps a
+        # window that it is asked to enlarge on the screen
+        self.start(ACKNOWLEDGED % (20, 20))
+        left, top = self.drag_by(device(30), device(20))
+        client = self.window.get_geometry()
+        self.window.configure(width=client.width + device(80), height=client.height + device(30))
+        DESKTOP.conn.sync()
+        wait_until(lambda: self.outer()[2:] != (device(OUTER_SIZE[0]), device(OUTER_SIZE[1])),
+                   "the enlarged window")
+        wait_until(lambda: abs(self.outer()[2] - device(OUTER_SIZE[0])) <= self.tolerance
+                   and abs(self.outer()[3] - device(OUTER_SIZE[1])) <= self.tolerance,
+                   "the design size again", deadline=2)
+        self.assertNear(self.outer()[:2], (left, top), "the position kept")
+        # the position lines follow within a tick
+        time.sleep(1.2)
+        saved_top, saved_left = self.leave()
+        self.assertNear((device(saved_left), device(saved_top)), (left, top),
+                        "the saved logical position")
+
+        recorder = GeometryRecorder(DESKTOP)
+        self.start()
+        frame = DESKTOP.frame_of(self.window)
+        wait_until(lambda: recorder.since_first_map(frame), "the first map recorded")
+        seen = recorder.since_first_map(frame)
+        self.assertEqual(len(seen), 1, seen)
+        self.assertNear(seen[0], self.design_frame_at(saved_left, saved_top),
+                        "the second start restores it")
+        self.assertNear(seen[0][:2], (left, top), "the second start, where it was left")
+
+
+if __name__ == "__main__":
+    BINARY = os.path.abspath(sys.argv[1])
+    WINDOW_MANAGER = None if sys.argv[2] == "none" else sys.argv[2]
+    SCALE = float(sys.argv[3])
+    WindowGeometry.tolerance = 1 if SCALE == int(SCALE) else 2
+    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[4:])
