@@ -215,6 +215,8 @@ void TForm1::PanNewClick(TObject *)
     PanZahl1->setCaption(IntToStr(a));
     PanZahl2->setCaption(IntToStr(b));
     PanTry->setEnabled(true);
+    Announce(
+        PanZahl1->Caption() + u' ' + PanRechArt->accessibleName() + u' ' + PanZahl2->Caption());
 }
 
 void TForm1::PanTryClick(TObject *)
@@ -226,6 +228,7 @@ void TForm1::PanTryClick(TObject *)
     if (Edit1->Text().isEmpty() || (Edit2->Text().isEmpty() && sign == signs[Kind::Division])) {
         PanOut->setCaption(QStringLiteral("Da fehlt noch eine Ansage!"));
         PanOut->setColor(clWhite);
+        Announce(PanOut->Caption());
         return;
     }
     const qint64 e1 = StrToInt(Edit1->Text());
@@ -243,6 +246,7 @@ void TForm1::PanTryClick(TObject *)
         deviation = distance(a / b, e1) + distance(a % b, e2);
     }
     Meldung(deviation);
+    Announce(PanOut->Caption());
 }
 
 int TForm1::Rechenart()

@@ -163,10 +163,9 @@ void TForm1::CreateControls()
     Timer1 = named(new TTimer(this), "Timer1");
     Timer1->setInterval(1000);
 
-    // Screen readers: the selectors are a choice of one, named in words; the verdict is an alert.
+    // Screen readers: the selectors are a choice of one, named in words.
     for (TPanel *selector : {PanPlus, PanMinus, PanMult, PanDiv, PanAll})
         selector->setAccessibleRole(QAccessible::RadioButton);
-    PanOut->setAccessibleRole(QAccessible::AlertMessage);
 
     // Names for screen readers where no caption says what a control holds.
     const std::pair<QWidget *, const char *> accessibleNames[] {

@@ -1,4 +1,5 @@
 #include "Unit1.h"
+#include "controls/Accessibility.h"
 
 #include <QApplication>
 
@@ -6,6 +7,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     Application::InstallGermanTranslations();
+    Accessibility::Install();
     TForm1 form;
     form.ShowOnScreen();
     return app.exec();

@@ -1,12 +1,95 @@
 #pragma once
 
 #include "Unit1.h"
+#include "controls/Accessibility.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator64>
 #include <QTemporaryDir>
 #include <QTest>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+// QTEST_MAIN for a widget test, with the program's start-up: the accessible interfaces installed.
+#define KWIRLO_TEST_MAIN(TestObject)                                                               \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        QApplication app(argc, argv);                                                              \
+        Accessibility::Install();                                                                  \
+        TestObject test;                                                                           \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
+
+// Records the accessibility events the window sends, as a screen reader's bridge receives them,
+// with the role and name of their object at that moment.
+struct AccessibleEvents
+{
+    struct Event
+    {
+        QObject *object;
+        QAccessible::Event type;
+        QAccessible::Role role;
+        QString name;
+    };
+
+    AccessibleEvents()
+        : previous(QAccessible::installUpdateHandler(&record))
+    {
+        recording = this;
+        platform()->setActive(true);
+    }
+    ~AccessibleEvents()
+    {
+        platform()->setActive(false);
+        QAccessible::installUpdateHandler(previous);
+        recording = nullptr;
+    }
+
+    // What a screen reader speaks: the names of notifications as they show.
+    QStringList spoken() const
+    {
+        QStringList names;
+        for (const Event &e : events) {
+            if (e.type == QAccessible::ObjectShow && e.role == QAccessible::Notification)
+                names << e.name;
+        }
+        return names;
+    }
+    // The events of one type, by the objects' names.
+    QStringList of(QAccessible::Event type) const
+    {
+        QStringList names;
+        for (const Event &e : events) {
+            if (e.type == type)
+                names << e.object->objectName();
+        }
+        return names;
+    }
+
+    QList<Event> events;
+    QAccessible::UpdateHandler previous;
+
+private:
+    // Qt sends accessibility events only while a screen reader listens, as told by the platform;
+    // the offscreen platform is told here.
+    static QPlatformAccessibility *platform()
+    {
+        return QGuiApplicationPrivate::platformIntegration()->accessibility();
+    }
+    static inline AccessibleEvents *recording = nullptr;
+    static void record(QAccessibleEvent *event)
+    {
+        const QAccessibleInterface *iface = event->accessibleInterface();
+        if (recording && iface)
+            recording->events.append(
+                {event->object(), event->type(), iface->role(), iface->text(QAccessible::Name)});
+    }
+};
 
 // Records what the error box would show, so no test can block on a modal box.
 struct ErrorRecorder

@@ -69,7 +69,7 @@ private slots:
         QTest::newRow("times") << "PanMult" << QAccessible::RadioButton << "mal";
         QTest::newRow("division") << "PanDiv" << QAccessible::RadioButton << "geteilt durch";
         QTest::newRow("mixed") << "PanAll" << QAccessible::RadioButton << "alle gemischt";
-        QTest::newRow("verdict") << "PanOut" << QAccessible::AlertMessage << "";
+        QTest::newRow("verdict") << "PanOut" << QAccessible::StaticText << "";
         QTest::newRow("title") << "Label4" << QAccessible::StaticText
                                << "RECHNEN LERNEN DURCH AUSPROBIEREN";
         QTest::newRow("equals") << "Label2" << QAccessible::StaticText << "=";
@@ -153,34 +153,58 @@ private slots:
         QCOMPARE(task.join(u' '), QStringLiteral("7 geteilt durch 1"));
     }
 
-    // What is announced (over AT-SPI) is checked by the desktop suite; here the alert's state.
-    void verdictIsAnAlertWhileShown_data()
+    // Orca speaks a notification as it shows: the task and each verdict show one, with the words
+    // as its name; that Orca says them is checked by the desktop suite.
+    void taskAndVerdictsAreAnnounced_data()
     {
-        QTest::addColumn<QString>("answer");
-        QTest::addColumn<QString>("verdict");
-        QTest::newRow("right") << "12"
-                               << "RICHTIG !!!";
-        QTest::newRow("off by one") << "13"
-                                    << "EIN BISSCHEN DANEBEN !";
-        QTest::newRow("wrong") << "30"
-                               << "LEIDER FALSCH !";
-        QTest::newRow("no answer") << ""
-                                   << "Da fehlt noch eine Ansage!";
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("spoken");
+        QTest::newRow("right") << QStringList {"12"} << QStringList {"RICHTIG !!!"};
+        QTest::newRow("off by one") << QStringList {"13"} << QStringList {"EIN BISSCHEN DANEBEN !"};
+        QTest::newRow("wrong") << QStringList {"30"} << QStringList {"LEIDER FALSCH !"};
+        QTest::newRow("no answer")
+            << QStringList {""} << QStringList {"Da fehlt noch eine Ansage!"};
+        QTest::newRow("the same verdict twice")
+            << QStringList {"12", "12"} << QStringList {"RICHTIG !!!", "RICHTIG !!!"};
+        QTest::newRow("one verdict after another") << QStringList {
+            "13", ""} << QStringList {"EIN BISSCHEN DANEBEN !", "Da fehlt noch eine Ansage!"};
     }
-    void verdictIsAnAlertWhileShown()
+    void taskAndVerdictsAreAnnounced()
     {
-        QFETCH(QString, answer);
-        QFETCH(QString, verdict);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, spoken);
         Window w(&acknowledged);
         w.form.show();
-        showTask(w.form, "7", "+", "5", "99");
+        AccessibleEvents events;
+        ScriptedRandom random({7, 5});
+        QTest::mouseClick(w.form.PanNew, Qt::LeftButton);
+        QCOMPARE(events.spoken(), QStringList {"7 plus 5"});
+        events.events.clear();
+        for (const QString &answer : answers) {
+            w.form.Edit1->setText(answer);
+            QTest::mouseClick(w.form.PanTry, Qt::LeftButton);
+        }
+        QCOMPARE(events.spoken(), spoken);
+    }
+
+    // Nothing is spoken without words: not as the window shows, not when a new task clears the
+    // verdict, not when the notice comes and goes.
+    void nothingEmptyIsAnnounced()
+    {
+        Window w;
+        AccessibleEvents events;
+        w.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+        QTest::mouseClick(w.form.PanOK, Qt::LeftButton);
+        QTest::mouseClick(w.form.PanInfo, Qt::LeftButton);
+        QTest::mouseClick(w.form.PanOK, Qt::LeftButton);
+        QCOMPARE(events.spoken(), QStringList());
+        showTask(w.form, "7", "+", "5", "12");
         click(w.form.PanTry);
-        w.form.Edit1->setText(answer);
-        click(w.form.PanTry);
-        QVERIFY(!accessible(w.form.PanOut)->state().invisible);
-        QCOMPARE(accessible(w.form.PanOut)->text(QAccessible::Name), verdict);
+        events.events.clear();
         click(w.form.PanNew);
-        QVERIFY2(accessible(w.form.PanOut)->state().invisible, "a cleared verdict says nothing");
+        QCOMPARE(events.spoken().size(), 1);
+        QVERIFY(!events.spoken().constFirst().isEmpty());
     }
 
     void answerFieldsCanBeReadAndSet()
@@ -199,5 +223,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAccessibility)
+KWIRLO_TEST_MAIN(TestAccessibility)
 #include "tst_accessibility.moc"

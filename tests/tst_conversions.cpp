@@ -202,5 +202,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestConversions)
+KWIRLO_TEST_MAIN(TestConversions)
 #include "tst_conversions.moc"

@@ -664,5 +664,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestExercise)
+KWIRLO_TEST_MAIN(TestExercise)
 #include "tst_exercise.moc"

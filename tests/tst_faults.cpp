@@ -230,5 +230,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFaults)
+KWIRLO_TEST_MAIN(TestFaults)
 #include "tst_faults.moc"

@@ -244,5 +244,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInput)
+KWIRLO_TEST_MAIN(TestInput)
 #include "tst_input.moc"

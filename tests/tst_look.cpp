@@ -369,5 +369,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLook)
+KWIRLO_TEST_MAIN(TestLook)
 #include "tst_look.moc"

@@ -491,5 +491,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMonkey)
+KWIRLO_TEST_MAIN(TestMonkey)
 #include "tst_monkey.moc"

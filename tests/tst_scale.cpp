@@ -36,5 +36,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestScale)
+KWIRLO_TEST_MAIN(TestScale)
 #include "tst_scale.moc"

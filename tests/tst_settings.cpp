@@ -451,5 +451,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSettings)
+KWIRLO_TEST_MAIN(TestSettings)
 #include "tst_settings.moc"

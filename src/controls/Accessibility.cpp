@@ -1,7 +1,9 @@
 #include "Accessibility.h"
 
+#include "Announcer.h"
 #include "EditAccessible.h"
 #include "PanelAccessible.h"
+#include "Stacking.h"
 #include "TEdit.h"
 #include "TForm.h"
 #include "TLabel.h"
@@ -12,7 +14,8 @@
 
 namespace {
 
-// A fixed text, named by its text.
+// A fixed text, named by its text. Qt's own label interface reads the same text but knows nothing
+// of the notice: this one reports a covered label as not showing.
 class LabelAccessible : public QAccessibleWidget
 {
 public:
@@ -28,7 +31,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
-        s.offscreen = Accessibility::Covered(widget());
+        s.offscreen = Stacking::Covered(widget());
         return s;
     }
 };
@@ -48,6 +51,9 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
     // the program's window: a frame named by its title
     if (auto *form = qobject_cast<TForm *>(object))
         return new QAccessibleWidget(form, QAccessible::Window);
+    // named by what it says: its accessible name
+    if (auto *announcer = qobject_cast<Announcer *>(object))
+        return new QAccessibleWidget(announcer, QAccessible::Notification);
     return nullptr;
 }
 
@@ -55,48 +61,9 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
 
 namespace Accessibility {
 
-void RegisterKinds()
+void Install()
 {
-    static const bool registered = [] {
-        QAccessible::installFactory(createInterface);
-        return true;
-    }();
-    Q_UNUSED(registered);
-}
-
-void Notify(QWidget *control, QAccessible::Event type)
-{
-    QAccessibleEvent event(control, type);
-    QAccessible::updateAccessibility(&event);
-}
-
-bool Covered(const QWidget *control)
-{
-    const QWidget *parent = control->parentWidget();
-    if (!parent || control->isWindow())
-        return false;
-    const QObjectList &siblings = parent->children();
-    // children are stacked in their order: those after the control lie above it
-    for (qsizetype i = siblings.indexOf(control) + 1; i > 0 && i < siblings.size(); ++i) {
-        const auto *above = qobject_cast<const QWidget *>(siblings.at(i));
-        if (above && !above->isHidden() && !above->isWindow()
-            && above->geometry().contains(control->geometry()))
-            return true;
-    }
-    return false;
-}
-
-void VisibilityChanged(QWidget *control)
-{
-    if (!QAccessible::isActive() || !control->parentWidget() || control->isWindow())
-        return;
-    const QObjectList &siblings = control->parentWidget()->children();
-    const qsizetype position = siblings.indexOf(control);
-    for (qsizetype i = 0; i < position; ++i) {
-        auto *beneath = qobject_cast<QWidget *>(siblings.at(i));
-        if (beneath && !beneath->isHidden() && control->geometry().contains(beneath->geometry()))
-            Notify(beneath, Covered(beneath) ? QAccessible::ObjectHide : QAccessible::ObjectShow);
-    }
+    QAccessible::installFactory(createInterface);
 }
 
 } // namespace Accessibility

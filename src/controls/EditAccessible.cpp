@@ -1,6 +1,6 @@
 #include "EditAccessible.h"
 
-#include "Accessibility.h"
+#include "Stacking.h"
 #include "TEdit.h"
 
 EditAccessible::EditAccessible(TEdit *edit)
@@ -33,7 +33,7 @@ QAccessible::State EditAccessible::state() const
     QAccessible::State s = QAccessibleWidget::state();
     s.editable = !edit()->isReadOnly();
     s.selectableText = true;
-    s.offscreen = Accessibility::Covered(widget());
+    s.offscreen = Stacking::Covered(widget());
     return s;
 }
 

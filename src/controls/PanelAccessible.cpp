@@ -1,6 +1,6 @@
 #include "PanelAccessible.h"
 
-#include "Accessibility.h"
+#include "Stacking.h"
 #include "TPanel.h"
 
 PanelAccessible::PanelAccessible(TPanel *panel)
@@ -14,7 +14,7 @@ TPanel *PanelAccessible::panel() const
 
 bool PanelAccessible::pressable() const
 {
-    return panel()->OnClick() && panel()->isEnabled() && !Accessibility::Covered(panel());
+    return panel()->OnClick() && panel()->isEnabled() && !Stacking::Covered(panel());
 }
 
 QAccessible::Role PanelAccessible::role() const
@@ -27,14 +27,11 @@ QAccessible::Role PanelAccessible::role() const
 QAccessible::State PanelAccessible::state() const
 {
     QAccessible::State s = QAccessibleWidget::state();
-    s.offscreen = Accessibility::Covered(panel());
+    s.offscreen = Stacking::Covered(panel());
     switch (role()) {
     case QAccessible::RadioButton:
         s.checkable = true;
         s.checked = panel()->BevelOuter() == bvLowered;
-        break;
-    case QAccessible::AlertMessage:
-        s.invisible = s.invisible || panel()->Caption().isEmpty();
         break;
     default:
         break;

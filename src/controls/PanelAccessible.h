@@ -6,7 +6,7 @@ class TPanel;
 
 // How assistive technology sees a panel: named by its accessible name, else by its caption; a
 // button (or a radio button, checked while lowered) with a press action while it can be clicked,
-// an alert that shows while it has a caption, otherwise a text.
+// otherwise a text.
 class PanelAccessible : public QAccessibleWidget
 {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Accessibility.h"
 #include "Colors.h"
+#include "Stacking.h"
 
 #include <QEvent>
 #include <QFont>
@@ -50,7 +50,7 @@ protected:
     {
         const bool handled = Widget::event(event);
         if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
-            Accessibility::VisibilityChanged(this);
+            Stacking::NotifyCoverChange(this);
         return handled;
     }
 

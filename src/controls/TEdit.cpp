@@ -41,7 +41,6 @@ bool isClipboardOrUndoKey(const QKeyEvent *event)
 TEdit::TEdit(QWidget *parent)
     : TControl<QLineEdit>(parent)
 {
-    Accessibility::RegisterKinds();
     // dead keys, compose and input methods then arrive as key events that the filter sees
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setAcceptDrops(false);

@@ -63,7 +63,6 @@ TForm::TForm(QWidget *parent)
     : TControl<QWidget>(parent)
 {
     setAutoFillBackground(true);
-    Accessibility::RegisterKinds();
     if (!parent)
         frameQuery_.ask(this);
     setColor(clWindow);
@@ -94,8 +93,7 @@ QMargins TForm::deviceFrame() const
     const QRect inner = geometry();
     const qreal ratio = devicePixelRatioF();
     return QMargins(toDevice(inner.left() - outer.left(), ratio),
-        toDevice(inner.top() - outer.top(), ratio),
-        toDevice(outer.right() - inner.right(), ratio),
+        toDevice(inner.top() - outer.top(), ratio), toDevice(outer.right() - inner.right(), ratio),
         toDevice(outer.bottom() - inner.bottom(), ratio));
 }
 

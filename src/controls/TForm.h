@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Announcer.h"
 #include "FrameExtents.h"
 #include "TControl.h"
 
@@ -31,6 +32,8 @@ public:
     void setOnCreate(TNotifyEvent handler) { onCreate_ = std::move(handler); }
 
     void Close() { close(); }
+    // Has a screen reader speak the text now, wherever the keyboard focus is.
+    void Announce(const QString &text) { announcer_->Announce(text); }
     // Shows the window where Top and Left put it while its title bar is then on a screen;
     // otherwise centred on the primary screen.
     void ShowOnScreen();
@@ -50,5 +53,7 @@ private:
     void takeOffFrameOnceKnown(QSize outerSize);
     TColor color_ = clWindow;
     TNotifyEvent onCreate_;
+    // made first, so it lies beneath every control
+    Announcer *announcer_ = new Announcer(this);
     FrameExtentsQuery frameQuery_;
 };

@@ -4,7 +4,6 @@ TLabel::TLabel(QWidget *parent)
     : TControl<QLabel>(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    Accessibility::RegisterKinds();
 }
 
 void TLabel::setCaption(const QString &caption)

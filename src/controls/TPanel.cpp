@@ -1,6 +1,5 @@
 #include "TPanel.h"
 
-#include "Accessibility.h"
 #include "Application.h"
 
 #include <QMouseEvent>
@@ -31,21 +30,13 @@ TPanel::TPanel(QWidget *parent)
     : TControl<QWidget>(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-    Accessibility::RegisterKinds();
 }
 
 void TPanel::setCaption(const QString &caption)
 {
-    const bool hadCaption = !caption_.isEmpty();
     assign(caption_, caption);
-    Accessibility::Notify(this, QAccessible::NameChanged);
-    // an alert goes with its old caption and shows with a new one: screen readers announce that
-    if (accessibleRole_ == QAccessible::AlertMessage && isVisible()) {
-        if (hadCaption)
-            Accessibility::Notify(this, QAccessible::ObjectHide);
-        if (!caption_.isEmpty())
-            Accessibility::Notify(this, QAccessible::ObjectShow);
-    }
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TPanel::setColor(TColor color)

@@ -28,7 +28,7 @@ public:
     int BevelWidth() const { return bevelWidth_; }
     void setBevelWidth(int width);
     // What a screen reader takes the panel for; NoRole: a button with OnClick, else a text.
-    // A RadioButton is checked while lowered; an AlertMessage is announced at each new caption.
+    // A RadioButton is checked while lowered.
     QAccessible::Role AccessibleRole() const { return accessibleRole_; }
     void setAccessibleRole(QAccessible::Role role) { accessibleRole_ = role; }
     const TNotifyEvent &OnClick() const { return onClick_; }

@@ -5,8 +5,6 @@ presses, sets the answers and listens for what a screen reader would announce.
 Usage: test_accessibility.py KWIRLO_BINARY [unittest arguments]"""
 
 import os
-import signal
-import subprocess
 import sys
 import tempfile
 import unittest
@@ -17,46 +15,11 @@ from xdesk import Desktop, Program, wait_until
 BINARY = None
 
 
-class SessionBus:
-    """A session bus of its own with the accessibility bus launched on it. Each runs in a process
-    group of its own, ended by its id with everything it started."""
-
-    def __init__(self, environment):
-        self.groups = []
-        daemon = self._start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                             environment, stdout=subprocess.PIPE)
-        with daemon.stdout:
-            self.address = daemon.stdout.readline().decode().strip()
-        if not self.address:
-            raise RuntimeError("the session bus did not start")
-        environment = dict(environment, DBUS_SESSION_BUS_ADDRESS=self.address)
-        self._start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], environment)
-
-    def _start(self, command, environment, **kwargs):
-        proc = subprocess.Popen(command, env=environment, start_new_session=True,
-                                stderr=subprocess.DEVNULL, **kwargs)
-        self.groups.append(proc)
-        return proc
-
-    def close(self):
-        for proc in reversed(self.groups):
-            try:
-                os.killpg(proc.pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-            try:
-                proc.wait(5)
-            except subprocess.TimeoutExpired:
-                os.killpg(proc.pid, signal.SIGKILL)
-                proc.wait()
-        self.groups.clear()
-
-
 def setUpModule():
     global DESKTOP, BUS, pyatspi, GLib
-    DESKTOP = Desktop()
+    DESKTOP = Desktop(accessibility=True)
     try:
-        BUS = SessionBus(DESKTOP.environment())
+        BUS = DESKTOP.bus
         # the client reaches the accessibility bus through this session bus
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = BUS.address
         os.environ["DISPLAY"] = DESKTOP.name
@@ -69,7 +32,6 @@ def setUpModule():
 
 
 def tearDownModule():
-    BUS.close()
     DESKTOP.close()
 
 
@@ -143,10 +105,11 @@ class KwirloWithAScreenReader(unittest.TestCase):
         return None
 
     def announced(self, text):
-        """Whether an alert became showing with text as its name: what a screen reader speaks."""
+        """Whether a notification became showing with text as its name: what Orca speaks."""
         for event in self.events:
             if (event.type == "object:state-changed:showing" and event.detail1 == 1
-                    and event.source.getRoleName() == "alert" and event.source.name == text):
+                    and event.source.getRoleName() == "notification"
+                    and event.source.name == text):
                 return True
         return False
 

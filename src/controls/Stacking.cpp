@@ -1,0 +1,40 @@
+#include "Stacking.h"
+
+#include <QAccessible>
+#include <QWidget>
+
+namespace Stacking {
+
+bool Covered(const QWidget *control)
+{
+    const QWidget *parent = control->parentWidget();
+    if (!parent || control->isWindow())
+        return false;
+    const QObjectList &siblings = parent->children();
+    // children are stacked in their order: those after the control lie above it
+    for (qsizetype i = siblings.indexOf(control) + 1; i > 0 && i < siblings.size(); ++i) {
+        const auto *above = qobject_cast<const QWidget *>(siblings.at(i));
+        if (above && !above->isHidden() && !above->isWindow()
+            && above->geometry().contains(control->geometry()))
+            return true;
+    }
+    return false;
+}
+
+void NotifyCoverChange(QWidget *control)
+{
+    if (!QAccessible::isActive() || !control->parentWidget() || control->isWindow())
+        return;
+    const QObjectList &siblings = control->parentWidget()->children();
+    const qsizetype position = siblings.indexOf(control);
+    for (qsizetype i = 0; i < position; ++i) {
+        auto *beneath = qobject_cast<QWidget *>(siblings.at(i));
+        if (beneath && !beneath->isHidden() && control->geometry().contains(beneath->geometry())) {
+            QAccessibleEvent event(
+                beneath, Covered(beneath) ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+} // namespace Stacking

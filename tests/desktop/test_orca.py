@@ -1,0 +1,191 @@
+"""Kwirlo with the screen reader Orca, as a child who cannot see the screen uses it: Orca runs on the
+test's own X server (under openbox), session bus and accessibility bus; the program is driven
+with real clicks and keys, and with Orca's own flat review keys; what Orca says is read from its
+speech log, line by line as it speaks.
+
+Usage: test_orca.py KWIRLO_BINARY [unittest arguments]"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from xdesk import Desktop, Program, wait_until
+
+BINARY = None
+DESKTOP = None
+ORCA_LOG = None
+ACKNOWLEDGED = b"GELESEN OK\r\n1\r\n1\r\n"
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# Client coordinates of the controls, as designed.
+SELECTORS = {"plus": (36, 84), "minus": (84, 84), "mal": (132, 84), "geteilt durch": (180, 84)}
+NEW_TASK = (116, 384)
+CHECK = (320, 384)
+RESULT = (384, 144)
+REMAINDER = (592, 144)
+
+
+def spoken():
+    """Everything Orca has said so far, an utterance a line."""
+    try:
+        with open(ORCA_LOG, encoding="utf-8") as f:
+            return [m.group(1) for m in re.finditer(r"^SPEECH OUTPUT: '(.*?)'(?: \{.*\})?$", f.read(), re.M)]
+    except FileNotFoundError:
+        return []
+
+
+def setUpModule():
+    global DESKTOP, ORCA_LOG
+    DESKTOP = Desktop("openbox", accessibility=True)
+    try:
+        ORCA_LOG = os.path.join(DESKTOP.home, "speech.log")
+        orca = subprocess.Popen([sys.executable, os.path.join(HERE, "orca_speech.py"), ORCA_LOG],
+                                env=DESKTOP.environment(), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        DESKTOP.processes.append(orca)
+        wait_until(lambda: "Screen reader on." in spoken(), "Orca", deadline=60)
+        # the test reads the answer field as Orca does, through the accessibility bus
+        os.environ.update(DBUS_SESSION_BUS_ADDRESS=DESKTOP.bus.address, DISPLAY=DESKTOP.name)
+        global pyatspi
+        import pyatspi as atspi
+        pyatspi = atspi
+    except BaseException:
+        DESKTOP.close()
+        raise
+
+
+def tearDownModule():
+    DESKTOP.close()
+
+
+class KwirloWithOrca(unittest.TestCase):
+
+    def setUp(self):
+        workdir = tempfile.mkdtemp(prefix="kwirlo-orca-", dir=DESKTOP.home)
+        self.heard = len(spoken())
+        self.utterances = []
+        self.last_click = (0.0, None)
+        self.program = Program(DESKTOP, BINARY, workdir, {
+            "QT_ACCESSIBILITY": "1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        self.addCleanup(lambda: self.program.proc.kill() if self.program.alive() else None)
+        self.window = self.program.window()
+        self.wait_to_hear("Kwirlo V1.3 frame.")
+
+    def wait_to_hear(self, pattern, deadline=15.0):
+        """Waits until Orca says an utterance that matches pattern whole, and returns its match.
+        Utterances are taken in the order said; every one taken is kept in self.utterances."""
+        def heard():
+            everything = spoken()
+            while self.heard < len(everything):
+                utterance = everything[self.heard]
+                self.heard += 1
+                self.utterances.append(utterance)
+                match = re.fullmatch(pattern, utterance)
+                if match:
+                    return match
+            return None
+        try:
+            return wait_until(heard, f"Orca to say {pattern!r}", deadline)
+        except AssertionError:
+            self.fail(f"Orca did not say {pattern!r}; it said {self.utterances}")
+
+    def click(self, point):
+        # two clicks on one spot within the double-click time are one double-click
+        if self.last_click[1] == point:
+            time.sleep(max(0.0, self.last_click[0] + 0.6 - time.monotonic()))
+        self.last_click = (time.monotonic(), point)
+        x, y = DESKTOP.client_origin(self.window)
+        DESKTOP.move_pointer(x + point[0], y + point[1])
+        DESKTOP.button(1, True)
+        DESKTOP.button(1, False)
+        wait_until(DESKTOP.pointer_free, "the click passed on")
+
+    def review_to(self, item):
+        """Walks Orca's flat review from the top of the window line by line to the line that
+        holds the item, then along it to the item; returns the lines Orca said on the way."""
+        DESKTOP.tap("KP_Home", "Insert")
+        lines = []
+        for _ in range(40):
+            lines.append(self.wait_to_hear(".+").group(0))
+            # the item among the line's zones; the notice, one long line, names buttons too
+            if len(lines[-1]) < 120 and re.search(rf"(^|\s){re.escape(item)}(\s|$)", lines[-1]):
+                break
+            DESKTOP.tap("KP_Page_Up")
+        else:
+            self.fail(f"flat review found no line with {item!r}: {lines}")
+        if lines[-1] == item:
+            return lines
+        # a new line is reviewed from its first item on
+        DESKTOP.tap("KP_Begin")
+        for _ in range(40):
+            if self.wait_to_hear(".+").group(0) == item:
+                return lines
+            DESKTOP.tap("KP_Right")
+        self.fail(f"flat review never reached {item!r} on {lines[-1]!r}")
+
+    def type_answer(self, text):
+        """Types the answer into the result field and waits until the field holds it: Orca holds
+        each key back while it decides whether the key is its own, so a click may overtake it."""
+        self.click(RESULT)
+        DESKTOP.tap("End")
+        for _ in range(8):
+            DESKTOP.tap("BackSpace")
+        DESKTOP.type_text(text)
+        wait_until(lambda: self.result_field() == text, f"the answer {text!r} in the field")
+
+    def result_field(self):
+        for app in pyatspi.Registry.getDesktop(0):
+            try:
+                if app is None or app.get_process_id() != self.program.proc.pid:
+                    continue
+                for frame in app:
+                    for child in frame:
+                        if child.name == "Ergebnis":
+                            return child.queryText().getText(0, -1)
+            except Exception:
+                continue
+        return None
+
+    def assert_nothing_empty_said(self):
+        for utterance in self.utterances:
+            self.assertNotRegex(utterance, r"^(notification|alert)\W*$", "a role without words")
+
+    def test_ok_clicked_by_review_then_the_task_and_every_verdict_heard(self):
+        said = self.review_to("OK")
+        self.assertIn("ACHTUNG! ERST LESEN!", " ".join(said), "the notice read by review")
+        DESKTOP.tap("KP_Divide")  # Orca's left click on the item under review
+        wait_until(lambda: self.program.settings() == ACKNOWLEDGED, "OK clicked through Orca")
+
+        self.click(NEW_TASK)
+        task = self.wait_to_hear(r"notification (\d+) plus (\d+)\.?")
+        a, b = int(task.group(1)), int(task.group(2))
+
+        self.type_answer(str(a + b))
+        for verdict in ("RICHTIG !!!", "RICHTIG !!!"):
+            self.click(CHECK)
+            self.wait_to_hear(f"notification {re.escape(verdict)}")
+        for answer, verdict in ((a + b + 1, "EIN BISSCHEN DANEBEN !"),
+                                (a + b + 7, "LEIDER FALSCH !"), ("", "Da fehlt noch eine Ansage!")):
+            self.type_answer(str(answer))
+            self.click(CHECK)
+            self.wait_to_hear(f"notification {re.escape(verdict)}")
+        self.assert_nothing_empty_said()
+
+    def test_every_kind_of_task_is_spoken_in_words(self):
+        self.click((596, 404))  # "OK"
+        wait_until(lambda: self.program.settings() == ACKNOWLEDGED, "the notice acknowledged")
+        for words in ("minus", "mal", "geteilt durch", "plus"):
+            with self.subTest(words):
+                self.click(SELECTORS[words])
+                self.click(NEW_TASK)
+                self.wait_to_hear(rf"notification \d+ {words} \d+\.?")
+        self.assert_nothing_empty_said()
+
+
+if __name__ == "__main__":
+    BINARY = os.path.abspath(sys.argv[1])
+    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[2:])
