@@ -3,7 +3,8 @@
 #include <QString>
 #include <functional>
 
-// The application's default error report: a modal box with the application's title.
+// The application as a whole: the one dispatch point of every event handler, its error box, its
+// title and its German Qt texts.
 namespace Application {
 
 using ErrorBox = std::function<void(const QString &title, const QString &message)>;

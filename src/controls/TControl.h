@@ -2,15 +2,11 @@
 
 #include "Colors.h"
 #include "Stacking.h"
+#include "TNotifyEvent.h"
 
 #include <QEvent>
 #include <QFont>
-#include <QObject>
 #include <QPalette>
-#include <functional>
-
-using TObject = QObject;
-using TNotifyEvent = std::function<void(TObject *Sender)>;
 
 // What every control kind shares, on top of the Qt widget it wraps.
 template<class Widget>
@@ -22,11 +18,6 @@ public:
     // A control's own flag, as set by setVisible(); independent of whether its window is shown.
     bool Visible() const { return !this->isHidden(); }
     bool Enabled() const { return this->isEnabled(); }
-
-    void setBounds(int left, int top, int width, int height)
-    {
-        this->setGeometry(left, top, width, height);
-    }
 
     // Font: the window's family and weight; only the pixel height and the colour differ.
     void setFontHeight(int pixels)

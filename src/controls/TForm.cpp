@@ -20,9 +20,9 @@ int placeable(int position)
     return qBound(-farthestPosition, position, farthestPosition);
 }
 
-// Whether the top strip of the outer frame, which a user needs to drag the window back, is on a
-// screen.
-bool titleBarOnScreen(const QRect &outer)
+} // namespace
+
+bool TForm::TitleBarOnScreen(const QRect &outer)
 {
     const QRect titleBar(outer.left(), outer.top(), outer.width(), titleBarHeight);
     const auto screens = QGuiApplication::screens();
@@ -35,6 +35,8 @@ bool titleBarOnScreen(const QRect &outer)
     }
     return false;
 }
+
+namespace {
 
 // Logical pixels to the window's device pixels and back, rounded as Qt rounds them.
 int toDevice(int logical, qreal ratio)
@@ -165,7 +167,7 @@ void TForm::ShowOnScreen()
 {
     // Not mapped yet, the window has no frame: its position and size stand for the outer frame's.
     QRect outer(pos(), size());
-    if (!titleBarOnScreen(outer)) {
+    if (!TitleBarOnScreen(outer)) {
         if (const QScreen *primary = QGuiApplication::primaryScreen()) {
             const QRect area = primary->availableGeometry();
             outer.moveCenter(area.center());

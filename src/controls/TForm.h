@@ -37,6 +37,9 @@ public:
     // Shows the window where Top and Left put it while its title bar is then on a screen;
     // otherwise centred on the primary screen.
     void ShowOnScreen();
+    // Whether the top strip of an outer frame, which a user needs to drag the window back, is on
+    // a screen.
+    static bool TitleBarOnScreen(const QRect &outer);
 
 protected:
     // Runs OnCreate once the controls exist; a failure is reported and the window still built.

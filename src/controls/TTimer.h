@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TControl.h"
+#include "TNotifyEvent.h"
 
 #include <QTimer>
 

@@ -7,9 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -60,8 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         TForm1 form;
         form.Timer1->setEnabled(false);
         form.ShowOnScreen();
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        require(screen.contains(form.frameGeometry().topLeft()));
+        require(TForm::TitleBarOnScreen(form.frameGeometry()));
         form.Timer1Timer(&form);
         // the parity of the size picks what the child clicks
         if (size % 2 == 0 && form.PanOK->isVisible())
