@@ -49,14 +49,25 @@ int toLogical(int device, qreal ratio)
     return qRound(device / ratio);
 }
 
-// The client area that an outer frame at a logical rectangle leaves, in logical pixels.
-QRect clientArea(const QRect &outer, const QMargins &deviceFrame, qreal ratio)
+// Along one axis: the client length that leaves an outer length with a frame of frameSum device
+// pixels, and back.
+int clientLength(int outer, int frameSum, qreal ratio)
 {
-    const QRect device = QRect(toDevice(outer.left(), ratio), toDevice(outer.top(), ratio),
-        toDevice(outer.width(), ratio), toDevice(outer.height(), ratio))
-                             .marginsRemoved(deviceFrame);
-    return QRect(toLogical(device.left(), ratio), toLogical(device.top(), ratio),
-        toLogical(device.width(), ratio), toLogical(device.height(), ratio));
+    return toLogical(toDevice(outer, ratio) - frameSum, ratio);
+}
+
+int outerLength(int client, int frameSum, qreal ratio)
+{
+    return toLogical(toDevice(client, ratio) + frameSum, ratio);
+}
+
+// The client area that an outer frame at a logical rectangle leaves, in logical pixels.
+QRect clientArea(const QRect &outer, const QMargins &frame, qreal ratio)
+{
+    return QRect(toLogical(toDevice(outer.left(), ratio) + frame.left(), ratio),
+        toLogical(toDevice(outer.top(), ratio) + frame.top(), ratio),
+        clientLength(outer.width(), frame.left() + frame.right(), ratio),
+        clientLength(outer.height(), frame.top() + frame.bottom(), ratio));
 }
 
 } // namespace
@@ -106,26 +117,27 @@ QSize TForm::clientSizeFor(QSize outerSize) const
 
 int TForm::Width() const
 {
-    const qreal ratio = devicePixelRatioF();
     const QMargins frame = deviceFrame();
-    return toLogical(toDevice(width(), ratio) + frame.left() + frame.right(), ratio);
+    return outerLength(width(), frame.left() + frame.right(), devicePixelRatioF());
 }
 
 int TForm::Height() const
 {
-    const qreal ratio = devicePixelRatioF();
     const QMargins frame = deviceFrame();
-    return toLogical(toDevice(height(), ratio) + frame.top() + frame.bottom(), ratio);
+    return outerLength(height(), frame.top() + frame.bottom(), devicePixelRatioF());
 }
 
 void TForm::setWidth(int width)
 {
-    resize(clientSizeFor(QSize(width, Height())).width(), height());
+    // one read of the frame: the window manager is asked once per size set
+    const QMargins frame = deviceFrame();
+    resize(clientLength(width, frame.left() + frame.right(), devicePixelRatioF()), height());
 }
 
 void TForm::setHeight(int height)
 {
-    resize(width(), clientSizeFor(QSize(Width(), height)).height());
+    const QMargins frame = deviceFrame();
+    resize(width(), clientLength(height, frame.top() + frame.bottom(), devicePixelRatioF()));
 }
 
 bool TForm::isNormalState() const
