@@ -3,8 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-TForm1 *Form1 = nullptr;
-
 namespace {
 
 const QString settingsFile = QStringLiteral("Quobel.ok");
@@ -17,9 +15,6 @@ constexpr int taskKinds = Kind::Division + 1;
 // Indexed by Rechenart code.
 const std::array<QString, taskKinds> signs {
     QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("x"), QStringLiteral(":")};
-// The signs in words, as a screen reader says them.
-const std::array<QString, taskKinds> spokenSigns {QStringLiteral("plus"), QStringLiteral("minus"),
-    QStringLiteral("mal"), QStringLiteral("geteilt durch")};
 
 // Digits and backspace pass while the field holds fewer than limit characters; backspace always.
 void FilterDigitKey(const TEdit *field, int limit, QChar &Key)
@@ -38,20 +33,20 @@ qint64 distance(qint64 a, qint64 b)
 
 } // namespace
 
+QString Kind::Spoken(int code)
+{
+    static const std::array<QString, Count> words {QStringLiteral("plus"), QStringLiteral("minus"),
+        QStringLiteral("mal"), QStringLiteral("geteilt durch"), QStringLiteral("alle gemischt")};
+    return words.at(std::size_t(code));
+}
+
 TForm1::TForm1(QWidget *parent)
     : TForm(parent)
 {
-    Form1 = this;
     CreateControls();
     WireEvents();
     Timer1->setEnabled(true);
     DoCreate();
-}
-
-TForm1::~TForm1()
-{
-    if (Form1 == this)
-        Form1 = nullptr;
 }
 
 QString TForm1::SettingsFileName() const
@@ -146,7 +141,7 @@ void TForm1::PanAllClick(TObject *)
     ButtonSet(Kind::Mixed);
 }
 
-std::array<TPanel *, 5> TForm1::SelectorPanels() const
+std::array<TPanel *, Kind::Count> TForm1::SelectorPanels() const
 {
     return {PanPlus, PanMinus, PanMult, PanDiv, PanAll};
 }
@@ -211,7 +206,7 @@ void TForm1::PanNewClick(TObject *)
         b = draw(max2 + 1);
     }
     PanRechArt->setCaption(signs[std::size_t(kind)]);
-    PanRechArt->setAccessibleName(spokenSigns[std::size_t(kind)]);
+    PanRechArt->setAccessibleName(Kind::Spoken(kind));
     PanZahl1->setCaption(IntToStr(a));
     PanZahl2->setCaption(IntToStr(b));
     PanTry->setEnabled(true);

@@ -11,6 +11,10 @@ constexpr int Subtraction = 1;
 constexpr int Multiplication = 2;
 constexpr int Division = 3;
 constexpr int Mixed = 4;
+// One selector panel per code.
+constexpr int Count = 5;
+// A kind in words, as a screen reader says it: the selector's name, and the sign's in a task.
+QString Spoken(int code);
 } // namespace Kind
 
 // The program's one window: the arithmetic exercise with its selector, task row, bounds, verdict,
@@ -19,7 +23,6 @@ class TForm1 : public TForm
 {
 public:
     explicit TForm1(QWidget *parent = nullptr);
-    ~TForm1() override;
 
     // The outer size the window is designed for and held at.
     static constexpr int DesignWidth = 689;
@@ -82,13 +85,14 @@ public:
     void MemInfoWeg();
     void Timer1Timer(TObject *Sender);
 
+    // The selector panels indexed by their Rechenart code.
+    std::array<TPanel *, Kind::Count> SelectorPanels() const;
+
 private:
     void CreateControls();
     void WireEvents();
     // Where the settings file lives: the working directory when FormCreate ran, with a separator.
     QString SettingsDir;
-    // The selector panels indexed by their Rechenart code.
-    std::array<TPanel *, 5> SelectorPanels() const;
     QString SettingsFileName() const;
 
     template<class... Args>
@@ -97,6 +101,3 @@ private:
         return [this, method](TObject *sender, Args... args) { (this->*method)(sender, args...); };
     }
 };
-
-// The window, as the program's handlers address it.
-extern TForm1 *Form1;

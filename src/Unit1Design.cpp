@@ -164,16 +164,14 @@ void TForm1::CreateControls()
     Timer1->setInterval(1000);
 
     // Screen readers: the selectors are a choice of one, named in words.
-    for (TPanel *selector : {PanPlus, PanMinus, PanMult, PanDiv, PanAll})
+    for (int code = 0; code < Kind::Count; ++code) {
+        TPanel *selector = SelectorPanels()[std::size_t(code)];
         selector->setAccessibleRole(QAccessible::RadioButton);
+        selector->setAccessibleName(Kind::Spoken(code));
+    }
 
     // Names for screen readers where no caption says what a control holds.
     const std::pair<QWidget *, const char *> accessibleNames[] {
-        {PanPlus, "plus"},
-        {PanMinus, "minus"},
-        {PanMult, "mal"},
-        {PanDiv, "geteilt durch"},
-        {PanAll, "alle gemischt"},
         {Edit1, "Ergebnis"},
         {Edit2, "Rest"},
         {EdiMax1AddSub, "Höchste erste Zahl für plus und minus"},

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 #include "controls/Accessibility.h"
+#include "controls/Application.h"
 
 #include <QApplication>
 

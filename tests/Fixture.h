@@ -2,6 +2,9 @@
 
 #include "Unit1.h"
 #include "controls/Accessibility.h"
+#include "controls/Application.h"
+#include "controls/Random.h"
+#include "controls/TStrings.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -10,6 +13,8 @@
 #include <QRandomGenerator64>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -107,26 +112,32 @@ struct ErrorRecorder
     Application::ErrorBox previous;
 };
 
-// A fresh, empty working directory for the duration of a test.
+// The bytes of a settings file whose notice was acknowledged, with the window at its first place.
+inline const QByteArray acknowledgedSettings = QByteArrayLiteral("GELESEN OK\r\n1\r\n1\r\n");
+
+// A fresh working directory for the duration of a test: empty, or holding a settings file with
+// the given bytes.
 struct WorkDir
 {
-    WorkDir()
+    explicit WorkDir(const std::optional<QByteArray> &settingsBytes = std::nullopt)
         : previous(QDir::currentPath())
     {
         QDir::setCurrent(dir.path());
+        if (settingsBytes)
+            setSettings(*settingsBytes);
     }
     ~WorkDir() { QDir::setCurrent(previous); }
-    QString path(const QString &name) const { return dir.filePath(name); }
-    QString settingsPath() const { return path(QStringLiteral("Quobel.ok")); }
-    void write(const QString &name, const QByteArray &bytes) const
+    QString settingsPath() const { return dir.filePath(QStringLiteral("Quobel.ok")); }
+    void setSettings(const QByteArray &bytes) const
     {
-        QFile file(path(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        QFile file(settingsPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
     }
-    QByteArray read(const QString &name) const
+    // The settings file's bytes; none when there is no file.
+    QByteArray settings() const
     {
-        QFile file(path(name));
+        QFile file(settingsPath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
@@ -189,8 +200,8 @@ struct FixedTimeOfDay
 // its timer stopped so that tests drive Timer1Timer themselves.
 struct Window
 {
-    explicit Window(const QByteArray *settings = nullptr)
-        : form(prepare(dir, settings))
+    explicit Window(const std::optional<QByteArray> &settings = std::nullopt)
+        : dir(settings)
     {
         form.Timer1->setEnabled(false);
     }
@@ -198,15 +209,6 @@ struct Window
     WorkDir dir;
     ErrorRecorder errors;
     TForm1 form;
-
-private:
-    // Runs before the window is created; gives the window no parent.
-    static QWidget *prepare(const WorkDir &dir, const QByteArray *settings)
-    {
-        if (settings)
-            dir.write(QStringLiteral("Quobel.ok"), *settings);
-        return nullptr;
-    }
 };
 
 inline void click(TPanel *panel)

@@ -36,8 +36,6 @@ class TestAccessibility : public QObject
         return covered;
     }
 
-    static const inline QByteArray acknowledged = "GELESEN OK\r\n1\r\n1\r\n";
-
 private slots:
     void qtTextsAreGerman()
     {
@@ -116,7 +114,7 @@ private slots:
 
     void pressActionReachesWhatAClickReaches()
     {
-        Window w(&acknowledged);
+        Window w(acknowledgedSettings);
         QVERIFY2(actions(w.form.PanTry).isEmpty(), "a disabled check cannot act");
         press(w.form.PanTry);
         QCOMPARE(w.form.PanOut->Caption(), QString());
@@ -130,9 +128,8 @@ private slots:
 
     void selectorsAreRadioButtonsCheckedByTheHighlight()
     {
-        Window w(&acknowledged);
-        const QList<TPanel *> selectors {
-            w.form.PanPlus, w.form.PanMinus, w.form.PanMult, w.form.PanDiv, w.form.PanAll};
+        Window w(acknowledgedSettings);
+        const auto selectors = w.form.SelectorPanels();
         QVERIFY(accessible(w.form.PanPlus)->state().checked);
         click(w.form.PanDiv);
         for (TPanel *selector : selectors) {
@@ -143,7 +140,7 @@ private slots:
 
     void taskReadsInWords()
     {
-        Window w(&acknowledged);
+        Window w(acknowledgedSettings);
         ScriptedRandom random({7, 0, 1});
         press(w.form.PanDiv);
         press(w.form.PanNew);
@@ -173,7 +170,7 @@ private slots:
     {
         QFETCH(QStringList, answers);
         QFETCH(QStringList, spoken);
-        Window w(&acknowledged);
+        Window w(acknowledgedSettings);
         w.form.show();
         AccessibleEvents events;
         ScriptedRandom random({7, 5});
@@ -209,7 +206,7 @@ private slots:
 
     void answerFieldsCanBeReadAndSet()
     {
-        Window w(&acknowledged);
+        Window w(acknowledgedSettings);
         QAccessibleInterface *result = accessible(w.form.Edit1);
         QVERIFY(result->textInterface());
         QVERIFY(result->editableTextInterface());

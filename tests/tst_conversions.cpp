@@ -1,4 +1,6 @@
 #include "Fixture.h"
+#include "controls/Convert.h"
+#include "controls/Exceptions.h"
 
 #include <QApplication>
 #include <QMessageBox>

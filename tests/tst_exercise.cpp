@@ -2,7 +2,8 @@
 
 #include <QSet>
 
-using Panels = QList<TPanel *>;
+#include <optional>
+#include <span>
 
 // Choosing the kind of task, posing tasks and judging answers, through the real window.
 class TestExercise : public QObject
@@ -11,7 +12,7 @@ class TestExercise : public QObject
 
     static TPanel *selector(TForm1 &form, int code)
     {
-        return Panels {form.PanPlus, form.PanMinus, form.PanMult, form.PanDiv, form.PanAll}[code];
+        return form.SelectorPanels()[std::size_t(code)];
     }
 
     static void setBounds(TForm1 &form, const QStringList &bounds)
@@ -36,7 +37,8 @@ private slots:
         QCOMPARE(f.Rechenart(), 0);
         QVERIFY(!f.PanTry->Enabled());
         QCOMPARE(f.PanPlus->BevelOuter(), bvLowered);
-        for (TPanel *p : {f.PanMinus, f.PanMult, f.PanDiv, f.PanAll}) {
+        const auto selectors = f.SelectorPanels();
+        for (TPanel *p : std::span(selectors).subspan(1)) {
             QCOMPARE(p->Color(), clSilver);
             QCOMPARE(p->BevelOuter(), bvRaised);
         }
@@ -113,9 +115,8 @@ private slots:
         QTest::addColumn<bool>("noticeAfter");
         QTest::addColumn<int>("draws");
         QTest::addColumn<QByteArray>("file");
-        const QByteArray acknowledged("GELESEN OK\r\n1\r\n1\r\n");
         QTest::newRow("OK, the exit button beneath is not clicked")
-            << false << QPoint(596, 404) << false << 0 << acknowledged;
+            << false << QPoint(596, 404) << false << 0 << acknowledgedSettings;
         QTest::newRow("INFO-FELD ANZEIGEN, the OK beneath is not clicked")
             << true << QPoint(596, 420) << true << 0 << QByteArray("GELESEN OK\r\n");
         QTest::newRow("NEUE AUFGABE poses one task")
@@ -128,8 +129,7 @@ private slots:
         QFETCH(bool, noticeAfter);
         QFETCH(int, draws);
         QFETCH(QByteArray, file);
-        const QByteArray settings("GELESEN OK\r\n");
-        Window w(acknowledged ? &settings : nullptr);
+        Window w(acknowledged ? std::optional<QByteArray>("GELESEN OK\r\n") : std::nullopt);
         ScriptedRandom random;
         w.form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w.form));
@@ -137,7 +137,7 @@ private slots:
         QVERIFY2(w.form.isVisible(), "the program goes on");
         QCOMPARE(w.form.MemInfo->Visible(), noticeAfter);
         QCOMPARE(random.asked.size(), draws);
-        QCOMPARE(w.dir.read(QStringLiteral("Quobel.ok")), file);
+        QCOMPARE(w.dir.settings(), file);
     }
 
     // A panel clicks only when the left button is pressed and released inside it.

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "controls/Exceptions.h"
 
 #include <QRandomGenerator>
 
@@ -14,19 +15,6 @@ class TestFaults : public QObject
 {
     Q_OBJECT
 
-    static QByteArray read(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    static void write(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(file.write(bytes), bytes.size());
-    }
-
     static long peakResidentKiB()
     {
         rusage usage {};
@@ -39,9 +27,8 @@ private slots:
     // (prepared by a teacher), the save writes the file in place instead of failing.
     void saveWritesInPlaceWhereNoNewFileMayBeMade()
     {
-        WorkDir dir;
+        WorkDir dir(acknowledgedSettings);
         const QString path = dir.settingsPath();
-        write(path, "GELESEN OK\r\n1\r\n1\r\n");
         const auto everyone = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
         QVERIFY(QFile::setPermissions(
             path, everyone | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
@@ -70,8 +57,9 @@ private slots:
             QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QVERIFY(WIFEXITED(status));
         QCOMPARE(WEXITSTATUS(status), 0);
-        QCOMPARE(read(path), QByteArray("GELESEN OK\r\n300\r\n40\r\n"));
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList {"Quobel.ok"});
+        QCOMPARE(dir.settings(), QByteArray("GELESEN OK\r\n300\r\n40\r\n"));
+        QCOMPARE(QDir(folder).entryInfoList(QDir::Files | QDir::Hidden),
+            QFileInfoList {QFileInfo(path)});
     }
 
     // A child process saves and is killed from inside the save, after each of its steps: the
@@ -88,16 +76,15 @@ private slots:
     {
         QFETCH(TSaveStep, killedAfter);
         QFETCH(bool, newFile);
-        WorkDir dir;
-        const QString path = dir.settingsPath();
         const QByteArray old("GELESEN OK\r\n300\r\n40\r\n");
+        WorkDir dir(old);
+        const QString path = dir.settingsPath();
         TStrings next;
         for (int i = 0; i < 20000; ++i)
             next.Add(QStringLiteral("line %1 of the new settings").arg(i));
         QByteArray fresh;
         for (const QString &line : next.List())
             fresh += line.toLatin1() + "\r\n";
-        write(path, old);
 
         const pid_t child = fork();
         QVERIFY(child >= 0);
@@ -116,16 +103,15 @@ private slots:
         int status = 0;
         QCOMPARE(waitpid(child, &status, 0), child);
         QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the save was killed");
-        const QByteArray now = read(path);
+        const QByteArray now = dir.settings();
         QCOMPARE(now.size(), (newFile ? fresh : old).size());
         QVERIFY(now == (newFile ? fresh : old));
     }
 
     void interruptedBetweenWriteAndReplace()
     {
-        WorkDir dir;
         const QByteArray old("GELESEN OK\r\n300\r\n40\r\n");
-        write(dir.settingsPath(), old);
+        WorkDir dir(old);
         TStrings lines;
         lines.Add(QStringLiteral("new"));
         {
@@ -135,15 +121,14 @@ private slots:
             });
             QVERIFY_THROWS_EXCEPTION(EFCreateError, lines.SaveToFile(dir.settingsPath()));
         }
-        QCOMPARE(read(dir.settingsPath()), old);
+        QCOMPARE(dir.settings(), old);
     }
 
     // The last step, putting the new file in place of the old one, fails: reported, not hidden.
     void failedReplaceIsReported()
     {
-        WorkDir dir;
+        WorkDir dir("GELESEN OK\r\n300\r\n40\r\n");
         const QString path = dir.settingsPath();
-        write(path, "GELESEN OK\r\n300\r\n40\r\n");
         TStrings lines;
         lines.Add(QStringLiteral("new"));
         // once the new content is written, a folder takes the old file's place: no file can
@@ -153,7 +138,8 @@ private slots:
                 return;
             QFile::remove(path);
             QDir().mkdir(path);
-            write(path + QStringLiteral("/inside"), "x");
+            QFile inside(path + QStringLiteral("/inside"));
+            QVERIFY(inside.open(QIODevice::WriteOnly));
         });
         try {
             lines.SaveToFile(path);
@@ -179,13 +165,13 @@ private slots:
             << "GELESEN OK\r\n" + QByteArray(1 << 20, '7') + "\r\n1\r\n"
             << QStringList {"'" + QString(1 << 20, u'7') + "' is not a valid integer value."};
         QTest::newRow("1 MB line after the position")
-            << "GELESEN OK\r\n1\r\n1\r\n" + QByteArray(1 << 20, 'x') << QStringList();
+            << acknowledgedSettings + QByteArray(1 << 20, 'x') << QStringList();
     }
     void brokenFilesStartWithTheDesignedMessages()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, messages);
-        Window w(&bytes);
+        Window w(bytes);
         QCOMPARE(w.errors.messages, messages);
         w.form.Timer1Timer(&w.form);
         click(w.form.PanNew);
@@ -201,7 +187,7 @@ private slots:
                 c = char(random.bounded(256));
             if (round % 2)
                 bytes.prepend("GELESEN OK\r\n");
-            Window w(&bytes);
+            Window w(bytes);
             for (const QString &message : w.errors.messages)
                 QVERIFY(message.endsWith(QStringLiteral(" is not a valid integer value.")));
             click(w.form.PanExit);
@@ -218,13 +204,13 @@ private slots:
         while (bytes.size() < 100 * 1024 * 1024)
             bytes += line;
         const long before = peakResidentKiB();
-        Window w(&bytes);
+        Window w(bytes);
         QVERIFY(w.errors.messages.isEmpty());
         QVERIFY(!w.form.MemInfo->Visible());
         QCOMPARE(w.form.Top(), 300);
         w.form.Timer1Timer(&w.form);
         click(w.form.PanExit);
-        QCOMPARE(w.dir.read("Quobel.ok").size(), bytes.size());
+        QCOMPARE(w.dir.settings().size(), bytes.size());
         const long grownMiB = (peakResidentKiB() - before) / 1024;
         QVERIFY2(grownMiB < 1500, qPrintable(QStringLiteral("%1 MiB").arg(grownMiB)));
     }

@@ -19,33 +19,6 @@
 // step that the window is still in a designed state and that a known answer gets its verdict.
 // KWIRLO_MONKEY_SEED replays a run (the same steps, the same tasks), KWIRLO_MONKEY_STEPS sets
 // its length; a run prints a digest of its tasks and verdicts.
-// QCOMPARE and QVERIFY for helpers that return a value.
-#define QCOMPARE_RETURN(actual, expected)                                                          \
-    do {                                                                                           \
-        if (!QTest::qCompare(actual, expected, #actual, #expected, __FILE__, __LINE__))            \
-            return QByteArray();                                                                   \
-    } while (false)
-#define QVERIFY_RETURN(statement)                                                                  \
-    do {                                                                                           \
-        if (!QTest::qVerify(static_cast<bool>(statement), #statement, "", __FILE__, __LINE__))     \
-            return QByteArray();                                                                   \
-    } while (false)
-#define QFAIL_RETURN(message)                                                                      \
-    do {                                                                                           \
-        QTest::qFail(message, __FILE__, __LINE__);                                                 \
-        return QByteArray();                                                                       \
-    } while (false)
-#define QCOMPARE_RETURN_FALSE(actual, expected)                                                    \
-    do {                                                                                           \
-        if (!QTest::qCompare(actual, expected, #actual, #expected, __FILE__, __LINE__))            \
-            return false;                                                                          \
-    } while (false)
-#define QVERIFY_RETURN_FALSE(statement)                                                            \
-    do {                                                                                           \
-        if (!QTest::qVerify(static_cast<bool>(statement), #statement, "", __FILE__, __LINE__))     \
-            return false;                                                                          \
-    } while (false)
-
 class TestMonkey : public QObject
 {
     Q_OBJECT
@@ -219,9 +192,22 @@ class TestMonkey : public QObject
                           : QStringLiteral("EIN BISSCHEN DANEBEN !");
     }
 
-    // One run of the given length; returns a digest of every task posed and verdict shown, in
-    // order, which two runs with one seed share.
-    QByteArray run(quint64 seed, int steps)
+    // On a failed run, says where it failed and how to replay it.
+    struct FailureReport
+    {
+        quint64 seed;
+        const int &step;
+        ~FailureReport()
+        {
+            if (QTest::currentTestFailed())
+                std::fprintf(stderr, "monkey: failed at step %d, seed %llu\n", step,
+                    static_cast<unsigned long long>(seed));
+        }
+    };
+
+    // One run of the given length; fills digest with a hash of every task posed and verdict
+    // shown, in order, which two runs with one seed share.
+    void run(quint64 seed, int steps, QByteArray &digest)
     {
         random_.seed(seed);
         lastClick_ = QPoint();
@@ -231,9 +217,8 @@ class TestMonkey : public QObject
         auto form = std::make_unique<TForm1>();
         form->Timer1->setEnabled(false);
         form->show();
-        if (!QTest::qWaitForWindowExposed(form.get()))
-            return QByteArray();
-        QCryptographicHash digest(QCryptographicHash::Sha256);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCryptographicHash hash(QCryptographicHash::Sha256);
         QString lastShown;
 
         QList<Field> fields;
@@ -263,12 +248,10 @@ class TestMonkey : public QObject
         QSet<QString> verdictsSeen;
 
         Watchdog watchdog(seed);
-        for (int step = 0; step < steps; ++step) {
+        int step = 0;
+        const FailureReport report {seed, step};
+        for (; step < steps; ++step) {
             TForm1 &f = *form;
-            const auto failedHere = [&] {
-                std::fprintf(stderr, "monkey: failed at step %d, seed %llu\n", step,
-                    static_cast<unsigned long long>(seed));
-            };
             watchdog.step();
             const qsizetype errorsBefore = errors.messages.size();
             newRan = false;
@@ -307,7 +290,7 @@ class TestMonkey : public QObject
                     field.edit->end(false);
                     QTest::keyClick(field.edit, Qt::Key_Home, Qt::ShiftModifier);
                     QTest::keyClick(field.edit, Qt::Key_Backspace);
-                    QCOMPARE_RETURN(field.edit->Text(), QString());
+                    QCOMPARE(field.edit->Text(), QString());
                     field.pasted = false;
                 }
             } else if (action < 83) {
@@ -324,10 +307,7 @@ class TestMonkey : public QObject
             }
             if (!expected.isEmpty()) {
                 ++judged;
-                if (f.PanOut->Caption() != expected) {
-                    failedHere();
-                    QCOMPARE_RETURN(f.PanOut->Caption(), expected);
-                }
+                QCOMPARE(f.PanOut->Caption(), expected);
             }
             if (newRan)
                 lastNewFailed = errors.messages.size() > errorsBefore;
@@ -336,26 +316,22 @@ class TestMonkey : public QObject
                 ++tasks;
                 fields[0].pasted = false;
                 fields[1].pasted = false;
-                digest.addData(
+                hash.addData(
                     QStringLiteral("%1 %2 %3\n")
                         .arg(f.PanZahl1->Caption(), f.PanRechArt->Caption(), f.PanZahl2->Caption())
                         .toUtf8());
             }
             if (f.PanOut->Caption() != lastShown) {
                 lastShown = f.PanOut->Caption();
-                digest.addData(lastShown.toUtf8() + '\n');
+                hash.addData(lastShown.toUtf8() + '\n');
             }
 
-            if (!checkWindow(f, fields, lastNewFailed, posed, verdictsSeen)) {
-                failedHere();
-                return QByteArray();
-            }
-            for (qsizetype i = errorsBefore; i < errors.messages.size(); ++i) {
-                if (!designedError.match(errors.messages[i]).hasMatch()) {
-                    failedHere();
-                    QFAIL_RETURN(qPrintable(errors.messages[i].left(200)));
-                }
-            }
+            checkWindow(f, fields, lastNewFailed, posed, verdictsSeen);
+            if (QTest::currentTestFailed())
+                return;
+            for (qsizetype i = errorsBefore; i < errors.messages.size(); ++i)
+                QVERIFY2(designedError.match(errors.messages[i]).hasMatch(),
+                    qPrintable(errors.messages[i].left(200)));
 
             // "... UND TSCHÜSS!" closed the window: the child starts the program again, and the
             // new window starts from what the old one saved
@@ -367,10 +343,7 @@ class TestMonkey : public QObject
                 form->show();
                 attach(*form);
                 lastShown = form->PanOut->Caption();
-                if (form->MemOK->Lines()->List() != saved) {
-                    failedHere();
-                    QCOMPARE_RETURN(form->MemOK->Lines()->List(), saved);
-                }
+                QCOMPARE(form->MemOK->Lines()->List(), saved);
             }
         }
         std::fprintf(stderr,
@@ -379,47 +352,45 @@ class TestMonkey : public QObject
             tasks, judged, int(verdictsSeen.size()), static_cast<long long>(errors.messages.size()),
             exits);
         if (steps >= 10000) {
-            QVERIFY_RETURN(tasks > steps / 200);
-            QVERIFY_RETURN(judged > steps / 200);
-            QCOMPARE_RETURN(verdictsSeen.size(), 5);
-            QVERIFY_RETURN(exits > 0);
+            QVERIFY(tasks > steps / 200);
+            QVERIFY(judged > steps / 200);
+            QCOMPARE(verdictsSeen.size(), 5);
+            QVERIFY(exits > 0);
         }
-        return digest.result().toHex();
+        digest = hash.result().toHex();
     }
 
     // The designed state after every step: one selector highlighted, a designed verdict, the
     // remainder field for division only, tasks within their bounds, digits in typed fields.
-    bool checkWindow(TForm1 &f, const QList<Field> &fields, bool lastNewFailed, bool posed,
+    void checkWindow(TForm1 &f, const QList<Field> &fields, bool lastNewFailed, bool posed,
         QSet<QString> &verdictsSeen)
     {
-        const QList<TPanel *> selectors {f.PanPlus, f.PanMinus, f.PanMult, f.PanDiv, f.PanAll};
+        const auto selectors = f.SelectorPanels();
         int highlighted = 0;
-        for (int i = 0; i < 5; ++i) {
-            const bool on = selectors[i]->Color() == clFuchsia;
-            QCOMPARE_RETURN_FALSE(selectors[i]->BevelOuter(), on ? bvLowered : bvRaised);
+        for (int i = 0; i < Kind::Count; ++i) {
+            const TPanel *selector = selectors[std::size_t(i)];
+            const bool on = selector->Color() == clFuchsia;
+            QCOMPARE(selector->BevelOuter(), on ? bvLowered : bvRaised);
             if (on) {
                 ++highlighted;
-                QCOMPARE_RETURN_FALSE(f.Rechenart(), i);
+                QCOMPARE(f.Rechenart(), i);
             } else {
-                QCOMPARE_RETURN_FALSE(selectors[i]->Color(), clSilver);
+                QCOMPARE(selector->Color(), clSilver);
             }
         }
-        QCOMPARE_RETURN_FALSE(highlighted, 1);
+        QCOMPARE(highlighted, 1);
 
         const QPair<QString, TColor> verdict {f.PanOut->Caption(), f.PanOut->Color()};
         const QList<QPair<QString, TColor>> verdicts {{"", clMedGray},
             {"Da fehlt noch eine Ansage!", clWhite}, {"RICHTIG !!!", clGreen},
             {"EIN BISSCHEN DANEBEN !", clYellow}, {"LEIDER FALSCH !", clRed}};
-        if (!verdicts.contains(verdict)) {
-            QTest::qFail(qPrintable(verdict.first), __FILE__, __LINE__);
-            return false;
-        }
+        QVERIFY2(verdicts.contains(verdict), qPrintable(verdict.first));
         verdictsSeen << verdict.first;
 
         const bool division = f.PanRechArt->Caption() == QLatin1StringView(":");
         if (!lastNewFailed) {
-            QCOMPARE_RETURN_FALSE(f.Edit2->Visible(), division);
-            QCOMPARE_RETURN_FALSE(f.Label3->Visible(), division);
+            QCOMPARE(f.Edit2->Visible(), division);
+            QCOMPARE(f.Label3->Visible(), division);
         }
 
         if (posed) {
@@ -429,28 +400,23 @@ class TestMonkey : public QObject
             const qint64 max2 = StrToInt((addSub ? f.EdiMax2AddSub : f.EdiMax2MulDiv)->Text());
             const qint64 a = StrToInt(f.PanZahl1->Caption());
             const qint64 b = StrToInt(f.PanZahl2->Caption());
-            QVERIFY_RETURN_FALSE(a >= 0 && a <= qMax<qint64>(max1, 0));
+            QVERIFY(a >= 0 && a <= qMax<qint64>(max1, 0));
             if (division)
-                QVERIFY_RETURN_FALSE(b >= 1 && b <= qMax<qint64>(max2, 1));
+                QVERIFY(b >= 1 && b <= qMax<qint64>(max2, 1));
             else
-                QVERIFY_RETURN_FALSE(b >= 0 && b <= qMax<qint64>(max2, 0));
+                QVERIFY(b >= 0 && b <= qMax<qint64>(max2, 0));
             if (sign == QLatin1StringView("-"))
-                QVERIFY_RETURN_FALSE(b <= a);
+                QVERIFY(b <= a);
         }
 
         const QRegularExpression digitsOnly(QStringLiteral("^[0-9]*$"));
         for (const Field &field : fields) {
             if (field.pasted)
                 continue;
-            if (!digitsOnly.match(field.edit->Text()).hasMatch()
-                || field.edit->Text().size() > field.limit) {
-                QTest::qFail(qPrintable(field.edit->objectName() + QStringLiteral(": ")
-                                 + field.edit->Text()),
-                    __FILE__, __LINE__);
-                return false;
-            }
+            QVERIFY2(digitsOnly.match(field.edit->Text()).hasMatch()
+                    && field.edit->Text().size() <= field.limit,
+                qPrintable(field.edit->objectName() + QStringLiteral(": ") + field.edit->Text()));
         }
-        return true;
     }
 
     static quint64 seedFromEnvironment()
@@ -469,7 +435,8 @@ private slots:
             : 30000;
         std::fprintf(
             stderr, "monkey: seed %llu, %d steps\n", static_cast<unsigned long long>(seed), steps);
-        const QByteArray digest = run(seed, steps);
+        QByteArray digest;
+        run(seed, steps, digest);
         if (QTest::currentTestFailed())
             return;
         std::fprintf(stderr, "monkey: digest %s\n", digest.constData());
@@ -479,15 +446,20 @@ private slots:
     void oneSeedOneRun()
     {
         const quint64 seed = seedFromEnvironment() + 1;
-        QByteArray first;
+        QByteArray first, again, other;
         {
             FixedTimeOfDay clock(1000);
-            first = run(seed, 3000);
+            run(seed, 3000, first);
         }
-        QVERIFY(!QTest::currentTestFailed());
         FixedTimeOfDay clock(2000);
-        QCOMPARE(run(seed, 3000), first);
-        QVERIFY(run(seed + 1, 3000) != first);
+        if (!QTest::currentTestFailed())
+            run(seed, 3000, again);
+        if (!QTest::currentTestFailed())
+            run(seed + 1, 3000, other);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(again, first);
+        QVERIFY(other != first);
     }
 };
 

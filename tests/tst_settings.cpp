@@ -10,8 +10,6 @@ class TestSettings : public QObject
 {
     Q_OBJECT
 
-    static QByteArray acknowledged() { return QByteArrayLiteral("GELESEN OK\r\n1\r\n1\r\n"); }
-
     static void verifyNoticeShown(TForm1 &form, bool shown)
     {
         QCOMPARE(form.MemInfo->Visible(), shown);
@@ -26,7 +24,7 @@ class TestSettings : public QObject
     // Makes the settings file a directory, which cannot be read or replaced even by root.
     static void blockSettingsFile(const WorkDir &dir)
     {
-        QVERIFY(QDir(dir.dir.path()).mkdir(QStringLiteral("Quobel.ok")));
+        QVERIFY(QDir().mkdir(dir.settingsPath()));
         QFile file(dir.settingsPath());
         QVERIFY(!file.open(QIODevice::ReadOnly));
         QSaveFile save(dir.settingsPath());
@@ -45,8 +43,8 @@ private slots:
 
         click(w.form.PanOK);
         verifyNoticeShown(w.form, false);
-        QCOMPARE(w.dir.read("Quobel.ok"), acknowledged());
-        QCOMPARE(w.dir.read("Quobel.ok").size(), 18);
+        QCOMPARE(w.dir.settings(), acknowledgedSettings);
+        QCOMPARE(w.dir.settings().size(), 18);
         QVERIFY(w.errors.messages.isEmpty());
     }
 
@@ -113,7 +111,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(bool, noticeShown);
         QFETCH(QPoint, position);
-        Window w(&bytes);
+        Window w(bytes);
         verifyNoticeShown(w.form, noticeShown);
         QCOMPARE(QPoint(w.form.Left(), w.form.Top()), position);
         QVERIFY(w.errors.messages.isEmpty());
@@ -141,7 +139,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(bool, noticeShown);
         QFETCH(QPoint, position);
-        Window w(&bytes);
+        Window w(bytes);
         QCOMPARE(w.errors.messages, QStringList {message});
         verifyNoticeShown(w.form, noticeShown);
         QCOMPARE(QPoint(w.form.Left(), w.form.Top()), position);
@@ -177,7 +175,7 @@ private slots:
     void interruptedSaveLeavesTheOldFileWhole()
     {
         const QByteArray old("GELESEN OK\r\n300\r\n40\r\nkept\r\n");
-        Window w(&old);
+        Window w(old);
         SaveFault powerCut([](TSaveStep step) {
             if (step == TSaveStep::Written)
                 throw std::runtime_error("power cut");
@@ -186,18 +184,18 @@ private slots:
         w.form.MemOK->Lines()->Add(QStringLiteral("more"));
         click(w.form.PanExit);
         QCOMPARE(w.errors.messages, (QStringList {"power cut.", "power cut."}));
-        QCOMPARE(w.dir.read("Quobel.ok"), old);
-        QCOMPARE(QDir(w.dir.dir.path()).entryList(QDir::Files | QDir::Hidden),
-            QStringList {"Quobel.ok"});
+        QCOMPARE(w.dir.settings(), old);
+        QCOMPARE(QDir(w.dir.dir.path()).entryInfoList(QDir::Files | QDir::Hidden),
+            QFileInfoList {QFileInfo(w.dir.settingsPath())});
     }
 
     void unknownLinesAndBytesAreWrittenBack()
     {
         const QByteArray old("GELESEN OK \xe4\xff\r\n300\r\n40\r\nextra \x80\x01\rlast");
-        Window w(&old);
+        Window w(old);
         w.form.Timer1Timer(&w.form);
         click(w.form.PanExit);
-        QCOMPARE(w.dir.read("Quobel.ok"),
+        QCOMPARE(w.dir.settings(),
             QByteArray("GELESEN OK \xe4\xff\r\n300\r\n40\r\nextra \x80\x01\r\nlast\r\n"));
     }
 
@@ -208,7 +206,7 @@ private slots:
         click(w.form.PanExit);
         QVERIFY(!w.form.isVisible());
         QVERIFY(QFile::exists(w.dir.settingsPath()));
-        QCOMPARE(w.dir.read("Quobel.ok"), QByteArray());
+        QCOMPARE(w.dir.settings(), QByteArray());
 
         TForm1 next;
         verifyNoticeShown(next, true);
@@ -220,7 +218,7 @@ private slots:
         Window w;
         ScriptedRandom random({2, 3});
         click(w.form.PanOK);
-        const QByteArray first = w.dir.read("Quobel.ok");
+        const QByteArray first = w.dir.settings();
         click(w.form.PanNew);
         w.form.move(70, 90);
         w.form.Timer1Timer(&w.form);
@@ -229,9 +227,9 @@ private slots:
         click(w.form.PanInfo);
         verifyNoticeShown(w.form, true);
         QCOMPARE(w.form.PanZahl1->Caption(), QStringLiteral("2"));
-        QCOMPARE(w.dir.read("Quobel.ok"), first);
+        QCOMPARE(w.dir.settings(), first);
         click(w.form.PanOK);
-        QCOMPARE(w.dir.read("Quobel.ok"), first);
+        QCOMPARE(w.dir.settings(), first);
         QCOMPARE(w.form.MemOK->Lines()->List(), (QStringList {"GELESEN OK", "1", "1"}));
     }
 
@@ -247,7 +245,7 @@ private slots:
         QCOMPARE(w.form.Height(), 496);
         QCOMPARE(QPoint(w.form.Left(), w.form.Top()), QPoint(120, 80));
         QCOMPARE(w.form.MemOK->Lines()->List(), (QStringList {"GELESEN OK", "80", "120"}));
-        QCOMPARE(w.dir.read("Quobel.ok"), acknowledged());
+        QCOMPARE(w.dir.settings(), acknowledgedSettings);
     }
 
     void timerChangesNoLinesThatAreNotThere()
@@ -258,7 +256,7 @@ private slots:
         QCOMPARE(w.form.Width(), 689);
         QCOMPARE(w.form.MemOK->Lines()->Count(), 0);
         const QByteArray onlyMark("GELESEN OK\r\n");
-        Window marked(&onlyMark);
+        Window marked(onlyMark);
         marked.form.Timer1Timer(&marked.form);
         QCOMPARE(marked.form.MemOK->Lines()->List(), QStringList {"GELESEN OK"});
     }
@@ -298,14 +296,14 @@ private slots:
     void exitSavesTheMovedPositionAndCloses()
     {
         const QByteArray stored("GELESEN OK\r\n300\r\n40\r\n");
-        Window w(&stored);
+        Window w(stored);
         w.form.ShowOnScreen();
         QCOMPARE(QPoint(w.form.Left(), w.form.Top()), QPoint(40, 300));
         w.form.move(60, 20);
         w.form.Timer1Timer(&w.form);
         click(w.form.PanExit);
         QVERIFY(!w.form.isVisible());
-        QCOMPARE(w.dir.read("Quobel.ok"), QByteArray("GELESEN OK\r\n20\r\n60\r\n"));
+        QCOMPARE(w.dir.settings(), QByteArray("GELESEN OK\r\n20\r\n60\r\n"));
 
         TForm1 next;
         verifyNoticeShown(next, false);
@@ -315,12 +313,12 @@ private slots:
     void closingAnyOtherWayWritesNothing()
     {
         const QByteArray stored("GELESEN OK\r\n300\r\n40\r\n");
-        Window w(&stored);
+        Window w(stored);
         w.form.show();
         w.form.move(60, 20);
         w.form.Timer1Timer(&w.form);
         w.form.close();
-        QCOMPARE(w.dir.read("Quobel.ok"), stored);
+        QCOMPARE(w.dir.settings(), stored);
     }
 
     void settingsDirectoryIsFixedAtStart()
@@ -329,8 +327,8 @@ private slots:
         QTemporaryDir elsewhere;
         QDir::setCurrent(elsewhere.path());
         click(w.form.PanOK);
-        QCOMPARE(w.dir.read("Quobel.ok"), acknowledged());
-        QVERIFY(!QFile::exists(elsewhere.filePath("Quobel.ok")));
+        QCOMPARE(w.dir.settings(), acknowledgedSettings);
+        QVERIFY(!QFile::exists(elsewhere.filePath(QFileInfo(w.dir.settingsPath()).fileName())));
     }
 
     // Start-up seeds the generator from the time of day, so each start poses its own tasks; a
@@ -340,7 +338,7 @@ private slots:
         const auto tasksOfAStart = [](quint64 msecs, const QByteArray &settings) {
             RandSeed(0); // as in a new process: not seeded yet
             FixedTimeOfDay clock(msecs);
-            Window w(&settings);
+            Window w(settings);
             QStringList tasks;
             for (int i = 0; i < 6; ++i) {
                 w.form.PanNewClick(&w.form);
@@ -348,11 +346,10 @@ private slots:
             }
             return tasks;
         };
-        const QByteArray fine("GELESEN OK\r\n1\r\n1\r\n");
         const QByteArray corrupt("GELESEN OK\r\nabc\r\n1\r\n");
-        const QStringList at1000 = tasksOfAStart(1000, fine);
-        QCOMPARE(tasksOfAStart(1000, fine), at1000);
-        QVERIFY(tasksOfAStart(2000, fine) != at1000);
+        const QStringList at1000 = tasksOfAStart(1000, acknowledgedSettings);
+        QCOMPARE(tasksOfAStart(1000, acknowledgedSettings), at1000);
+        QVERIFY(tasksOfAStart(2000, acknowledgedSettings) != at1000);
         const QStringList failedAt1000 = tasksOfAStart(1000, corrupt);
         QCOMPARE(tasksOfAStart(2000, corrupt), failedAt1000);
         QVERIFY(failedAt1000 != at1000);
@@ -364,7 +361,7 @@ private slots:
         Window first;
         Window second;
         click(first.form.PanOK);
-        QCOMPARE(first.dir.read("Quobel.ok"), acknowledged());
+        QCOMPARE(first.dir.settings(), acknowledgedSettings);
         QVERIFY(!QFile::exists(second.dir.settingsPath()));
     }
 
@@ -394,7 +391,7 @@ private slots:
                                      .arg(stored.y())
                                      .arg(stored.x())
                                      .toLatin1();
-        Window w(&bytes);
+        Window w(bytes);
         QCOMPARE(QPoint(w.form.Left(), w.form.Top()), stored);
         QRect centred(0, 0, w.form.Width(), w.form.Height());
         w.form.ShowOnScreen();
@@ -413,7 +410,7 @@ private slots:
     void tallWindowKeepsItsTitleStripOnTheScreen()
     {
         const QByteArray bytes("GELESEN OK\r\n-5000\r\n-5000\r\n");
-        Window w(&bytes);
+        Window w(bytes);
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         w.form.resize(w.form.width(), screen.height() + 300);
         w.form.ShowOnScreen();
@@ -438,7 +435,7 @@ private slots:
         QFETCH(QByteArray, top);
         QFETCH(QByteArray, left);
         const QByteArray bytes = "GELESEN OK\r\n" + top + "\r\n" + left + "\r\n";
-        Window w(&bytes);
+        Window w(bytes);
         QVERIFY(w.errors.messages.isEmpty());
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QRect centred(0, 0, TForm1::DesignWidth, TForm1::DesignHeight);

@@ -3,6 +3,7 @@
 #include "TControl.h"
 
 #include <QLineEdit>
+#include <functional>
 
 using TKeyPressEvent = std::function<void(TObject *Sender, QChar &Key)>;
 

@@ -3,6 +3,7 @@
 // with the designed message, and "RICHTIG ?" gives the verdict that a reference computation in
 // 128 bits expects, or the designed message. Never undefined behaviour.
 #include "Unit1.h"
+#include "controls/Application.h"
 
 #include <QApplication>
 #include <QDir>
@@ -105,9 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         form.Timer1->setEnabled(false);
         form.MemInfoWeg();
         const int selector = data.ConsumeIntegralInRange<int>(Kind::Addition, Kind::Mixed);
-        const QList<TPanel *> selectors {
-            form.PanPlus, form.PanMinus, form.PanMult, form.PanDiv, form.PanAll};
-        selectors[selector]->Click();
+        form.SelectorPanels()[std::size_t(selector)]->Click();
         require(form.Rechenart() == selector);
         const QList<TEdit *> bounds {
             form.EdiMax1AddSub, form.EdiMax2AddSub, form.EdiMax1MulDiv, form.EdiMax2MulDiv};
