@@ -156,8 +156,14 @@ private slots:
         QTest::newRow("a longer value loses its middle, the full stop stays")
             << start + value + end << cut;
         const QString pairs = QString::fromUtf8("\U0001F600").repeated(600);
-        QTest::newRow("no character split in two")
+        QTest::newRow("no character split in two at the start's cut")
             << pairs << pairs.left(498) + QChar(0x2026) + pairs.right(500);
+        const QString oddEnd = pairs + u'.';
+        QTest::newRow("no character split in two at either cut")
+            << oddEnd << oddEnd.left(498) + QChar(0x2026) + oddEnd.right(499);
+        const QString oddBoth = u'\'' + pairs + u'.';
+        QTest::newRow("no character split in two at the end's cut")
+            << oddBoth << oddBoth.left(499) + QChar(0x2026) + oddBoth.right(499);
     }
     void longMessagesAreCutInTheMiddle()
     {

@@ -286,6 +286,10 @@ private slots:
         QTest::newRow("two characters stay")
             << QStringList {"05", "00", "10", "99"} << QStringList {"05", "00", "10", "99"}
             << QList<qint64> {6, 1};
+        QTest::newRow("the second bound for x and : alone, one digit") << QStringList {"12", "34",
+            "56", "7"} << QStringList {"12", "34", "56", "9"} << QList<qint64> {13, 35};
+        QTest::newRow("the second bound for x and : alone, empty") << QStringList {"12", "34", "56",
+            ""} << QStringList {"12", "34", "56", "9"} << QList<qint64> {13, 35};
         QTest::newRow("a pasted one-character text is repaired before it is converted")
             << QStringList {"x", "-", "1", "12"} << QStringList {"9", "9", "9", "12"}
             << QList<qint64> {10, 10};

@@ -405,16 +405,27 @@ private slots:
             screen.contains(w.form.frameGeometry().topLeft() + QPoint(qMax(0, -w.form.Left()), 0)));
     }
 
-    // A window taller than the screen, placed off the screens, is centred with its title strip
-    // at the top of the screen, never above it.
-    void tallWindowKeepsItsTitleStripOnTheScreen()
+    // A window taller or wider than the screen, placed off the screens, is centred with its
+    // title strip's start on the screen: never above its top, never left of its left edge.
+    void largeWindowKeepsItsTitleStripOnTheScreen_data()
     {
-        const QByteArray bytes("GELESEN OK\r\n-5000\r\n-5000\r\n");
-        Window w(bytes);
+        QTest::addColumn<QSize>("larger");
+        QTest::newRow("taller") << QSize(0, 300);
+        QTest::newRow("wider") << QSize(300, 0);
+        QTest::newRow("taller and wider") << QSize(300, 300);
+    }
+    void largeWindowKeepsItsTitleStripOnTheScreen()
+    {
+        QFETCH(QSize, larger);
+        Window w(QByteArray("GELESEN OK\r\n-5000\r\n-5000\r\n"));
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-        w.form.resize(w.form.width(), screen.height() + 300);
+        w.form.resize(larger.width() ? screen.width() + larger.width() : w.form.width(),
+            larger.height() ? screen.height() + larger.height() : w.form.height());
+        QRect centred(QPoint(), w.form.size());
+        centred.moveCenter(screen.center());
         w.form.ShowOnScreen();
-        QCOMPARE(w.form.Top(), screen.top());
+        QCOMPARE(w.form.Left(), larger.width() ? screen.left() : centred.left());
+        QCOMPARE(w.form.Top(), larger.height() ? screen.top() : centred.top());
     }
 
     // Every value the conversion accepts gives a sound window: one that cannot be placed is

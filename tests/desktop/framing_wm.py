@@ -1,9 +1,11 @@
 """A minimal reparenting window manager for the desktop tests: it frames every window that asks
 to be mapped (a border and a title strip), follows configure requests, and publishes
 _NET_FRAME_EXTENTS once a window is framed, but does not answer _NET_REQUEST_FRAME_EXTENTS: the
-case where a program learns its frame only after it is first shown.
+case where a program learns its frame only after it is first shown. With --maximise it maps every
+window maximised (_NET_WM_STATE and the whole screen), as a window manager with such a rule or
+for small screens does, and publishes the frame only once the window is mapped.
 
-Usage: framing_wm.py DISPLAY (runs until killed)"""
+Usage: framing_wm.py DISPLAY [--maximise] (runs until killed)"""
 
 import sys
 
@@ -12,7 +14,7 @@ from Xlib import X, Xatom, display
 BORDER, TITLE = 4, 18
 
 
-def main(name):
+def main(name, maximise):
     conn = display.Display(name)
     root = conn.screen().root
     root.change_attributes(event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
@@ -32,16 +34,32 @@ def main(name):
                 client.map()
                 continue
             g = client.get_geometry()
-            frame = root.create_window(g.x, g.y, g.width + 2 * BORDER, g.height + TITLE + BORDER,
+            x, y, width, height = g.x, g.y, g.width, g.height
+            if maximise:
+                # the state first, so the program knows it before anything else of its window
+                client.change_property(atom("_NET_WM_STATE"), Xatom.ATOM, 32,
+                                       [atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                                        atom("_NET_WM_STATE_MAXIMIZED_HORZ")])
+                conn.sync()
+                screen = root.get_geometry()
+                x, y = 0, 0
+                width, height = screen.width - 2 * BORDER, screen.height - TITLE - BORDER
+                client.configure(width=width, height=height)
+            frame = root.create_window(x, y, width + 2 * BORDER, height + TITLE + BORDER,
                                        0, X.CopyFromParent, background_pixel=0x336699,
                                        event_mask=X.SubstructureRedirectMask)
             frames[client.id] = frame
             client.change_save_set(X.SetModeInsert)
             client.reparent(frame, BORDER, TITLE)
-            client.change_property(atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL, 32,
-                                   [BORDER, BORDER, TITLE, BORDER])
+            if not maximise:
+                client.change_property(atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL, 32,
+                                       [BORDER, BORDER, TITLE, BORDER])
             client.map()
             frame.map()
+            if maximise:
+                conn.sync()
+                client.change_property(atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL, 32,
+                                       [BORDER, BORDER, TITLE, BORDER])
         elif event.type == X.ConfigureRequest:
             client = event.window
             frame = frames.get(client.id)
@@ -74,4 +92,4 @@ def main(name):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[1], "--maximise" in sys.argv[2:])

@@ -382,6 +382,31 @@ class FrameLearnedOnlyAfterTheFirstMap(unittest.TestCase):
         self.assertEqual(geometries[1], (40, 300) + OUTER_SIZE)
 
 
+class UnderAWindowManagerThatMaximises(unittest.TestCase):
+    """The frame is learned only after mapping, and the window maps maximised: the late fit to the
+    design size must leave it as large as the window manager made it."""
+
+    def setUp(self):
+        if WINDOW_MANAGER:
+            self.skipTest("runs with its own window manager, once")
+        self.desktop = Desktop("framing-maximising")
+        self.addCleanup(self.desktop.close)
+
+    def test_window_mapped_maximised_keeps_the_whole_screen(self):
+        workdir = tempfile.mkdtemp(dir=self.desktop.home)
+        with open(os.path.join(workdir, "Quobel.ok"), "wb") as f:
+            f.write(ACKNOWLEDGED)
+        program = Program(self.desktop, BINARY, workdir)
+        window = program.window()
+        whole = (self.desktop.width, self.desktop.height)
+        wait_until(lambda: self.desktop.outer_geometry(window)[2:] == whole, "the whole screen")
+        # across the late fit (a second long) and the timer's next tick
+        time.sleep(2.2)
+        self.assertEqual(self.desktop.outer_geometry(window), (0, 0) + whole)
+        client = window.get_geometry()
+        self.assertEqual((client.width, client.height), (whole[0] - 8, whole[1] - 22))
+
+
 if __name__ == "__main__":
     BINARY = os.path.abspath(sys.argv[1])
     arguments = sys.argv[2:]

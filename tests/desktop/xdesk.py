@@ -160,10 +160,13 @@ class Desktop:
         return env
 
     def _start_window_manager(self, name):
-        """One of WINDOW_MANAGERS, or "framing": the minimal window manager beside this file."""
-        if name == "framing":
+        """One of WINDOW_MANAGERS, or "framing" (or "framing-maximising"): the minimal window
+        manager beside this file."""
+        if name.startswith("framing"):
             here = os.path.dirname(os.path.abspath(__file__))
             argv = [sys.executable, os.path.join(here, "framing_wm.py"), self.name]
+            if name == "framing-maximising":
+                argv.append("--maximise")
         else:
             argv = WINDOW_MANAGERS[name]
         self.processes.append(subprocess.Popen(
