@@ -5,6 +5,8 @@
 #include <QAccessibleEditableTextInterface>
 #include <QAccessibleInterface>
 #include <QCoreApplication>
+#include <QHash>
+#include <QImage>
 
 // What the desktop sees of the window: German texts from Qt, and what a screen reader finds.
 class TestAccessibility : public QObject
@@ -74,8 +76,15 @@ private slots:
         QTest::newRow("operand") << "PanZahl1" << QAccessible::StaticText << "";
         QTest::newRow("result") << "Edit1" << QAccessible::EditableText << "Ergebnis";
         QTest::newRow("remainder") << "Edit2" << QAccessible::EditableText << "Rest";
-        QTest::newRow("bound") << "EdiMax2MulDiv" << QAccessible::EditableText
-                               << "Höchste zweite Zahl für mal und geteilt";
+        QTest::newRow("first bound for + and -") << "EdiMax1AddSub" << QAccessible::EditableText
+                                                 << "Höchste erste Zahl für plus und minus";
+        QTest::newRow("second bound for + and -") << "EdiMax2AddSub" << QAccessible::EditableText
+                                                  << "Höchste zweite Zahl für plus und minus";
+        QTest::newRow("first bound for x and :") << "EdiMax1MulDiv" << QAccessible::EditableText
+                                                 << "Höchste erste Zahl für mal und geteilt";
+        QTest::newRow("second bound for x and :") << "EdiMax2MulDiv" << QAccessible::EditableText
+                                                  << "Höchste zweite Zahl für mal und geteilt";
+        QTest::newRow("notice") << "MemInfo" << QAccessible::EditableText << "Hinweis";
     }
     void rolesAndNames()
     {
@@ -112,6 +121,83 @@ private slots:
         QCOMPARE(coveredControls(w.form).size(), 21);
     }
 
+    // What a screen reader is told as the notice comes and goes: exactly the controls it uncovers
+    // appear, exactly those it covers again go out of view, besides the notice itself and the
+    // controls shown or hidden with it.
+    void coverAndUncoverAreAnnounced()
+    {
+        Window w;
+        w.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+        const QStringList covered = coveredControls(w.form);
+        QCOMPARE(covered.size(), 21);
+        const QStringList withTheNotice {"MemInfo", "PanOK"};
+        const QStringList withoutTheNotice {
+            "PanInfo", "EdiMax2AddSub", "EdiMax1MulDiv", "EdiMax2MulDiv"};
+        const auto sorted = [](QStringList names) {
+            names.sort();
+            return names;
+        };
+        AccessibleEvents events;
+        // the window's controls, not the parts a control is made of
+        const auto controls = [&](QAccessible::Event type) {
+            QStringList names;
+            for (const AccessibleEvents::Event &e : events.events) {
+                if (e.type == type && e.object->parent() == &w.form)
+                    names << e.object->objectName();
+            }
+            return sorted(names);
+        };
+
+        click(w.form.PanOK);
+        QCOMPARE(controls(QAccessible::ObjectShow), sorted(covered + withoutTheNotice));
+        QCOMPARE(controls(QAccessible::ObjectHide), sorted(withTheNotice));
+
+        events.events.clear();
+        click(w.form.PanInfo);
+        QCOMPARE(controls(QAccessible::ObjectHide), sorted(covered + withoutTheNotice));
+        QCOMPARE(controls(QAccessible::ObjectShow), sorted(withTheNotice));
+    }
+
+    // A screen reader listening from the start: as the window shows, the last word on each
+    // control beneath the notice is that it is out of view.
+    void coveredAtStartWhileAScreenReaderListens()
+    {
+        AccessibleEvents events;
+        Window w;
+        w.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+        QHash<QString, QAccessible::Event> last;
+        for (const AccessibleEvents::Event &e : events.events) {
+            if (e.type == QAccessible::ObjectShow || e.type == QAccessible::ObjectHide)
+                last[e.object->objectName()] = e.type;
+        }
+        const QStringList covered = coveredControls(w.form);
+        QCOMPARE(covered.size(), 21);
+        for (const QString &name : covered)
+            QVERIFY2(last.value(name) == QAccessible::ObjectHide, qPrintable(name));
+        QCOMPARE(last.value(QStringLiteral("PanOK")), QAccessible::ObjectShow);
+        QCOMPARE(last.value(QStringLiteral("MemInfo")), QAccessible::ObjectShow);
+    }
+
+    // A panel's caption is its name: a screen reader is told when the task or the verdict changes.
+    void captionChangesAreAnnounced()
+    {
+        Window w(acknowledgedSettings);
+        w.form.show();
+        AccessibleEvents events;
+        ScriptedRandom random({7, 5});
+        click(w.form.PanNew);
+        const QStringList task = events.of(QAccessible::NameChanged);
+        for (const char *name : {"PanZahl1", "PanRechArt", "PanZahl2"})
+            QVERIFY2(task.contains(QLatin1StringView(name)), name);
+        w.form.Edit1->setText(QStringLiteral("12"));
+        events.events.clear();
+        click(w.form.PanTry);
+        QVERIFY(events.of(QAccessible::NameChanged).contains(QStringLiteral("PanOut")));
+        QCOMPARE(accessible(w.form.PanOut)->text(QAccessible::Name), QStringLiteral("RICHTIG !!!"));
+    }
+
     void pressActionReachesWhatAClickReaches()
     {
         Window w(acknowledgedSettings);
@@ -138,16 +224,31 @@ private slots:
         }
     }
 
+    void taskReadsInWords_data()
+    {
+        QTest::addColumn<QString>("selector");
+        QTest::addColumn<QString>("task");
+        QTest::newRow("plus") << "PanPlus"
+                              << "7 plus 0";
+        QTest::newRow("minus") << "PanMinus"
+                               << "7 minus 0";
+        QTest::newRow("mal") << "PanMult"
+                             << "7 mal 0";
+        QTest::newRow("geteilt durch") << "PanDiv"
+                                       << "7 geteilt durch 1";
+    }
     void taskReadsInWords()
     {
+        QFETCH(QString, selector);
+        QFETCH(QString, task);
         Window w(acknowledgedSettings);
         ScriptedRandom random({7, 0, 1});
-        press(w.form.PanDiv);
+        press(w.form.findChild<TPanel *>(selector));
         press(w.form.PanNew);
-        QStringList task;
+        QStringList read;
         for (TPanel *panel : {w.form.PanZahl1, w.form.PanRechArt, w.form.PanZahl2})
-            task << accessible(panel)->text(QAccessible::Name);
-        QCOMPARE(task.join(u' '), QStringLiteral("7 geteilt durch 1"));
+            read << accessible(panel)->text(QAccessible::Name);
+        QCOMPARE(read.join(u' '), task);
     }
 
     // Orca speaks a notification as it shows: the task and each verdict show one, with the words
@@ -202,6 +303,88 @@ private slots:
         click(w.form.PanNew);
         QCOMPARE(events.spoken().size(), 1);
         QVERIFY(!events.spoken().constFirst().isEmpty());
+    }
+
+    // Where a screen reader finds each character of a field, and a magnifier highlights it: boxes
+    // side by side from left to right, as wide as the digits, around the ink the field paints;
+    // the character under a point of its box is that one.
+    void fieldCharactersOnTheScreen()
+    {
+        Window w(acknowledgedSettings);
+        w.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+        TEdit *field = w.form.Edit1;
+        field->setText(QStringLiteral("1234567"));
+        QAccessibleInterface *iface = accessible(field);
+        QVERIFY(iface->state().editable);
+        QAccessibleTextInterface *text = iface->textInterface();
+        QCOMPARE(text->text(2, 5), QStringLiteral("345"));
+        QCOMPARE(text->text(5, 99), QStringLiteral("67"));
+        QCOMPARE(text->text(0, -1), QStringLiteral("1234567"));
+
+        const QPoint origin = field->mapToGlobal(QPoint());
+        const QImage image = field->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        QList<QRect> boxes;
+        for (int i = 0; i < 7; ++i) {
+            const QRect box = text->characterRect(i);
+            QVERIFY(QRect(origin, field->size()).contains(box));
+            QVERIFY(
+                qAbs(box.width() - field->fontMetrics().horizontalAdvance(QChar(u'1' + i))) <= 1);
+            if (i > 0)
+                QVERIFY(qAbs(box.left() - origin.x() - (boxes.last().right() + 1)) <= 1);
+            QCOMPARE(text->offsetAtPoint(QPoint(box.left() + 1, box.center().y())), i);
+            QCOMPARE(text->offsetAtPoint(QPoint(box.right() - 1, box.center().y())), i);
+            boxes << box.translated(-origin);
+        }
+        QVERIFY(text->characterRect(7).isNull());
+        QCOMPARE(text->offsetAtPoint(origin + QPoint(field->width() - 2, field->height() / 2)), -1);
+        QCOMPARE(text->offsetAtPoint(origin - QPoint(5, 5)), -1);
+
+        // every column the digits are painted in lies in a box, and each box holds ink (the
+        // field's own frame, at its edges, aside)
+        const auto ink = [&](int x) {
+            for (int y = int(boxes[0].top() * ratio); y < int(boxes[0].bottom() * ratio); ++y) {
+                if (qGray(image.pixel(x, y)) < 96)
+                    return true;
+            }
+            return false;
+        };
+        QList<bool> inked(boxes.size(), false);
+        const int frame = int(3 * ratio);
+        for (int x = frame; x < image.width() - frame; ++x) {
+            if (!ink(x))
+                continue;
+            const int logical = int(x / ratio);
+            bool inABox = false;
+            for (qsizetype i = 0; i < boxes.size(); ++i) {
+                if (logical >= boxes[i].left() - 1 && logical <= boxes[i].right() + 1) {
+                    inked[i] = inABox = true;
+                }
+            }
+            QVERIFY2(inABox, qPrintable(QStringLiteral("ink at x %1").arg(logical)));
+        }
+        QVERIFY(!inked.contains(false));
+    }
+
+    // Tab into a field selects all of it, and a screen reader is told the whole number.
+    void selectionAfterTabIsTheWholeNumber()
+    {
+        Window w(acknowledgedSettings);
+        w.form.show();
+        QApplication::setActiveWindow(&w.form);
+        w.form.EdiMax1AddSub->setText(QStringLiteral("1234"));
+        w.form.Edit1->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(w.form.Edit1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w.form.EdiMax1AddSub);
+        QAccessibleTextInterface *text = accessible(w.form.EdiMax1AddSub)->textInterface();
+        QCOMPARE(text->selectionCount(), 1);
+        int start = -1;
+        int end = -1;
+        text->selection(0, &start, &end);
+        QCOMPARE(QPoint(start, end), QPoint(0, 4));
+        QCOMPARE(text->text(start, end), QStringLiteral("1234"));
+        QCOMPARE(text->cursorPosition(), 4);
     }
 
     void answerFieldsCanBeReadAndSet()

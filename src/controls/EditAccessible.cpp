@@ -100,14 +100,57 @@ int EditAccessible::characterCount() const
     return int(edit()->Text().size());
 }
 
-QRect EditAccessible::characterRect(int) const
+namespace {
+
+// The x in the field at which the cursor position nearest to a point turns from offset to
+// offset + 1: the middle of the character at offset, as the field itself lays out its text.
+int middleOf(QLineEdit *field, int offset, int textWidth)
 {
-    return QRect(edit()->mapToGlobal(QPoint(0, 0)), edit()->size());
+    int low = -textWidth - field->width();
+    int high = textWidth + field->width();
+    while (low < high) {
+        const int x = low + (high - low) / 2;
+        if (field->cursorPositionAt(QPoint(x, field->height() / 2)) > offset)
+            high = x;
+        else
+            low = x + 1;
+    }
+    return low;
+}
+
+} // namespace
+
+QRect EditAccessible::characterRectInField(int offset) const
+{
+    const QString text = edit()->Text();
+    if (offset < 0 || offset >= text.size())
+        return QRect();
+    const QFontMetrics metrics = edit()->fontMetrics();
+    const int width = metrics.horizontalAdvance(text.mid(offset, 1));
+    const int left = middleOf(edit(), offset, metrics.horizontalAdvance(text)) - width / 2;
+    const int top = (edit()->height() - metrics.height() + 1) / 2;
+    return QRect(left, top, width, metrics.height());
+}
+
+QRect EditAccessible::characterRect(int offset) const
+{
+    const QRect inField = characterRectInField(offset);
+    return inField.isNull() ? QRect() : inField.translated(edit()->mapToGlobal(QPoint(0, 0)));
 }
 
 int EditAccessible::offsetAtPoint(const QPoint &point) const
 {
-    return int(edit()->cursorPositionAt(edit()->mapFromGlobal(point)));
+    const QPoint inField = edit()->mapFromGlobal(point);
+    if (!edit()->rect().contains(inField))
+        return -1;
+    // the character whose box holds the point: the nearest cursor position, or the one before
+    const int nearest = int(edit()->cursorPositionAt(inField));
+    for (int offset : {nearest - 1, nearest}) {
+        const QRect box = characterRectInField(offset);
+        if (inField.x() >= box.left() && inField.x() <= box.right())
+            return offset;
+    }
+    return -1;
 }
 
 void EditAccessible::scrollToSubstring(int, int) { }

@@ -6,6 +6,9 @@ class TEdit;
 
 // How assistive technology sees a field: editable text named by its accessible name, whose text
 // can be read and set (as a paste sets it), and which is not showing while something covers it.
+// Qt's own line-edit interface is internal to Qt Widgets, so it can be neither extended nor
+// wrapped, and it would call a field beneath the notice showing; this one answers the same
+// questions from the field's public API.
 class EditAccessible : public QAccessibleWidget,
                        public QAccessibleTextInterface,
                        public QAccessibleEditableTextInterface
@@ -41,4 +44,6 @@ private:
     TEdit *edit() const;
     // start and end clamped to the text, in order
     std::pair<int, int> range(int startOffset, int endOffset) const;
+    // Where character offset lies in the field, in its own coordinates; empty past the text.
+    QRect characterRectInField(int offset) const;
 };

@@ -161,6 +161,27 @@ class KwirloWithAScreenReader(unittest.TestCase):
                     print(f"  {event.type} {event.detail1} {event.source.getRoleName()} "
                           f"{event.source.name!r}", file=sys.stderr)
 
+    def test_qt_texts_are_german_in_the_running_program(self):
+        """The program entry loads Qt's German texts: the fields' context menu, as a screen reader
+        finds it when it shows, names its entries in German."""
+        self.press("OK")
+        field = self.control("Ergebnis", "text")
+        wait_for(lambda: showing(field), "the answer field uncovered")
+        self.events.clear()
+        box = field.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        DESKTOP.move_pointer(box.x + box.width // 2, box.y + box.height // 2)
+        DESKTOP.button(3, True)
+        DESKTOP.button(3, False)
+        menu = wait_for(lambda: next((e.source for e in self.events
+                                      if e.type == "object:state-changed:showing" and e.detail1 == 1
+                                      and e.source.getRoleName() == "popup menu"), None),
+                        "the field's context menu shown")
+        names = [item.name for item in menu if item is not None]
+        print(f"\nthe context menu: {names}", file=sys.stderr)
+        DESKTOP.tap("Escape")
+        for german in ("Einfügen", "Alles auswählen"):
+            self.assertTrue(any(name.startswith(german) for name in names), (german, names))
+        self.assertFalse(any(name.startswith(("Paste", "Select All")) for name in names), names)
 
 if __name__ == "__main__":
     warnings.simplefilter("ignore", DeprecationWarning)
