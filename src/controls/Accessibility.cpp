@@ -2,11 +2,13 @@
 
 #include "Announcer.h"
 #include "EditAccessible.h"
+#include "MemoAccessible.h"
 #include "PanelAccessible.h"
 #include "Stacking.h"
 #include "TEdit.h"
 #include "TForm.h"
 #include "TLabel.h"
+#include "TMemo.h"
 #include "TPanel.h"
 
 #include <QAccessible>
@@ -46,6 +48,8 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
         return new PanelAccessible(panel);
     if (auto *edit = qobject_cast<TEdit *>(object))
         return new EditAccessible(edit);
+    if (auto *memo = qobject_cast<TMemo *>(object))
+        return new MemoAccessible(memo);
     if (auto *label = qobject_cast<TLabel *>(object))
         return new LabelAccessible(label);
     // the program's window: a frame named by its title

@@ -21,6 +21,19 @@ bool Covered(const QWidget *control)
     return false;
 }
 
+void NotifyCameIntoView(QWidget *control)
+{
+    QAccessibleInterface *iface
+        = QAccessible::isActive() ? QAccessible::queryAccessibleInterface(control) : nullptr;
+    if (!iface)
+        return;
+    QAccessibleEvent gone(control, QAccessible::ObjectDestroyed);
+    QAccessible::updateAccessibility(&gone);
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+    QAccessibleEvent created(control, QAccessible::ObjectCreated);
+    QAccessible::updateAccessibility(&created);
+}
+
 void NotifyCoverChange(QWidget *control)
 {
     if (!QAccessible::isActive() || !control->parentWidget() || control->isWindow())
@@ -29,11 +42,14 @@ void NotifyCoverChange(QWidget *control)
     const qsizetype position = siblings.indexOf(control);
     for (qsizetype i = 0; i < position; ++i) {
         auto *beneath = qobject_cast<QWidget *>(siblings.at(i));
-        if (beneath && !beneath->isHidden() && control->geometry().contains(beneath->geometry())) {
-            QAccessibleEvent event(
-                beneath, Covered(beneath) ? QAccessible::ObjectHide : QAccessible::ObjectShow);
-            QAccessible::updateAccessibility(&event);
-        }
+        if (!beneath || beneath->isHidden() || !control->geometry().contains(beneath->geometry()))
+            continue;
+        const bool covered = Covered(beneath);
+        if (!covered)
+            NotifyCameIntoView(beneath);
+        QAccessibleEvent event(
+            beneath, covered ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&event);
     }
 }
 

@@ -14,4 +14,9 @@ bool Covered(const QWidget *control);
 // out of view or came back.
 void NotifyCoverChange(QWidget *control);
 
+// Tells assistive technology that a control came into view, shown or uncovered, as a new object:
+// a screen reader that read its state while it was out of view keeps it "not visible", since
+// AT-SPI passes on only that it is showing again; a new object's state is read afresh.
+void NotifyCameIntoView(QWidget *control);
+
 } // namespace Stacking

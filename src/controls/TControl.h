@@ -40,6 +40,8 @@ protected:
     bool event(QEvent *event) override
     {
         const bool handled = Widget::event(event);
+        if (event->type() == QEvent::Show && !this->isWindow())
+            Stacking::NotifyCameIntoView(this);
         if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
             Stacking::NotifyCoverChange(this);
         return handled;

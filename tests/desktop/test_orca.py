@@ -69,11 +69,16 @@ class KwirloWithOrca(unittest.TestCase):
         self.heard = len(spoken())
         self.utterances = []
         self.last_click = (0.0, None)
+        self.reviewing = False
         self.program = Program(DESKTOP, BINARY, workdir, {
             "QT_ACCESSIBILITY": "1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
         self.addCleanup(lambda: self.program.proc.kill() if self.program.alive() else None)
+        # the next test's window is announced only outside flat review
+        self.addCleanup(self.leave_review)
         self.window = self.program.window()
-        self.wait_to_hear("Kwirlo V1.3 frame.")
+        # the field with the keyboard focus, which Orca names as the window comes up (after the
+        # window's own name, unless the window before had the same)
+        self.wait_to_hear("Ergebnis text.")
 
     def wait_to_hear(self, pattern, deadline=15.0):
         """Waits until Orca says an utterance that matches pattern whole, and returns its match.
@@ -104,28 +109,42 @@ class KwirloWithOrca(unittest.TestCase):
         DESKTOP.button(1, False)
         wait_until(DESKTOP.pointer_free, "the click passed on")
 
+    def leave_review(self):
+        if not self.reviewing:
+            return
+        DESKTOP.tap("KP_Subtract")  # toggles flat review
+        if self.wait_to_hear(r"(Leaving|Entering) flat review\.").group(1) == "Entering":
+            DESKTOP.tap("KP_Subtract")
+            self.wait_to_hear(r"Leaving flat review\.")
+        self.reviewing = False
+
     def review_to(self, item):
-        """Walks Orca's flat review from the top of the window line by line to the line that
-        holds the item, then along it to the item; returns the lines Orca said on the way."""
+        """Walks Orca's flat review from the top of the window line by line, and along each line
+        that names the item word by word, to the item itself (a zone of its own, its words said
+        exactly: not words of a longer text); returns the lines Orca said on the way."""
+        # the window may have changed since the last review: review it anew
+        self.leave_review()
+        self.reviewing = True
         DESKTOP.tap("KP_Home", "Insert")
         lines = []
-        for _ in range(40):
+        for _ in range(60):
             lines.append(self.wait_to_hear(".+").group(0))
-            # the item among the line's zones; the notice, one long line, names buttons too
-            if len(lines[-1]) < 120 and re.search(rf"(^|\s){re.escape(item)}(\s|$)", lines[-1]):
-                break
-            DESKTOP.tap("KP_Page_Up")
-        else:
-            self.fail(f"flat review found no line with {item!r}: {lines}")
-        if lines[-1] == item:
-            return lines
-        # a new line is reviewed from its first item on
-        DESKTOP.tap("KP_Begin")
-        for _ in range(40):
-            if self.wait_to_hear(".+").group(0) == item:
+            line = lines[-1]
+            if line == item:
                 return lines
-            DESKTOP.tap("KP_Right")
-        self.fail(f"flat review never reached {item!r} on {lines[-1]!r}")
+            if re.search(rf"(^|\s){re.escape(item)}(\s|$)", line):
+                # a line is reviewed from its first item on, a word at a time within a text
+                DESKTOP.tap("KP_Begin")
+                words = []
+                while True:
+                    words.append(self.wait_to_hear(".+").group(0))
+                    if "".join(words[-len(item.split()):]) == item:
+                        return lines
+                    if len("".join(words)) >= len(line) - 1:
+                        break
+                    DESKTOP.tap("KP_Right")
+            DESKTOP.tap("KP_Page_Up")
+        self.fail(f"flat review found no item {item!r} on the lines {lines}")
 
     def type_answer(self, text):
         """Types the answer into the result field and waits until the field holds it: Orca holds
@@ -154,12 +173,35 @@ class KwirloWithOrca(unittest.TestCase):
         for utterance in self.utterances:
             self.assertNotRegex(utterance, r"^(notification|alert)\W*$", "a role without words")
 
-    def test_ok_clicked_by_review_then_the_task_and_every_verdict_heard(self):
-        said = self.review_to("OK")
-        self.assertIn("ACHTUNG! ERST LESEN!", " ".join(said), "the notice read by review")
+    def test_notice_read_and_every_panel_clicked_through_flat_review(self):
+        """A child who cannot see the screen: the notice read line by line, then "OK", a kind of
+        task, "NEUE AUFGABE" and "RICHTIG ?" each reviewed to and clicked through Orca."""
+        said = [line.strip() for line in self.review_to("OK")]
+        for line in ("ACHTUNG! ERST LESEN!", "FREEWARE WIRD VON EINEM ZUM ANDEREN WEITER",
+                     "JEDEN FALL ZUERST MIT EINEM ANTIVIRENPROGRAMM!"):
+            self.assertIn(line, said, "the notice read line by line")
         DESKTOP.tap("KP_Divide")  # Orca's left click on the item under review
         wait_until(lambda: self.program.settings() == ACKNOWLEDGED, "OK clicked through Orca")
 
+        # the kinds of task are radio buttons, the chosen one selected
+        self.assertRegex(self.review_to("mal")[-1],
+                         r"^selected plus not selected minus not selected mal ")
+        DESKTOP.tap("KP_Divide")
+        self.assertRegex(self.review_to("mal")[-1],
+                         r"^not selected plus not selected minus selected mal ")
+
+        self.review_to("NEUE AUFGABE")
+        DESKTOP.tap("KP_Divide")
+        task = self.wait_to_hear(r"notification (\d+) mal (\d+)\.?")
+        self.type_answer(str(int(task.group(1)) * int(task.group(2))))
+        self.review_to("RICHTIG ?")
+        DESKTOP.tap("KP_Divide")
+        self.wait_to_hear(r"notification RICHTIG !!!")
+        self.assert_nothing_empty_said()
+
+    def test_the_task_and_every_verdict_heard(self):
+        self.click((596, 404))  # "OK"
+        wait_until(lambda: self.program.settings() == ACKNOWLEDGED, "the notice acknowledged")
         self.click(NEW_TASK)
         task = self.wait_to_hear(r"notification (\d+) plus (\d+)\.?")
         a, b = int(task.group(1)), int(task.group(2))
