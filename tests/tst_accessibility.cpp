@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "NoticeText.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -149,9 +150,13 @@ private slots:
             return sorted(names);
         };
 
+        const QAccessible::Id before = QAccessible::uniqueId(accessible(w.form.PanNew));
         click(w.form.PanOK);
         QCOMPARE(controls(QAccessible::ObjectShow), sorted(covered + withoutTheNotice));
         QCOMPARE(controls(QAccessible::ObjectHide), sorted(withTheNotice));
+        // each comes into view as a new object, whose state a screen reader reads afresh
+        QCOMPARE(controls(QAccessible::ObjectCreated), sorted(covered + withoutTheNotice));
+        QVERIFY(QAccessible::uniqueId(accessible(w.form.PanNew)) != before);
 
         events.events.clear();
         click(w.form.PanInfo);
@@ -365,6 +370,46 @@ private slots:
             QVERIFY2(inABox, qPrintable(QStringLiteral("ink at x %1").arg(logical)));
         }
         QVERIFY(!inked.contains(false));
+    }
+
+    // The notice as a screen reader reviews the screen: line by line, each line below the one
+    // before, a line's extent (which the bridge measures up to and including its end offset)
+    // within its own line, and each character where the memo paints it.
+    void noticeIsReadLineByLine()
+    {
+        Window w;
+        w.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+        QAccessibleInterface *iface = accessible(w.form.MemInfo);
+        QCOMPARE(iface->role(), QAccessible::EditableText);
+        QVERIFY(iface->state().multiLine);
+        QVERIFY(iface->state().readOnly);
+        QAccessibleTextInterface *text = iface->textInterface();
+        QVERIFY(text);
+        const QStringList &lines = NoticeText();
+        int offset = 0;
+        int previousMiddle = -1;
+        for (qsizetype i = 0; i < 16; ++i) {
+            int start = -1;
+            int end = -1;
+            QCOMPARE(text->textAtOffset(offset, QAccessible::LineBoundary, &start, &end), lines[i]);
+            QCOMPARE(QPoint(start, end), QPoint(offset, offset + int(lines[i].size())));
+            int breakStart = -1;
+            int breakEnd = -1;
+            QCOMPARE(text->textAtOffset(end, QAccessible::LineBoundary, &breakStart, &breakEnd),
+                lines[i]);
+            QRect extent = text->characterRect(start);
+            for (int k = start + 1; k <= end; ++k)
+                extent |= text->characterRect(k);
+            QCOMPARE(extent.height(), text->characterRect(start).height());
+            QVERIFY(extent.center().y() > previousMiddle);
+            previousMiddle = extent.center().y();
+            if (!lines[i].trimmed().isEmpty()) {
+                const int last = end - 1;
+                QCOMPARE(text->offsetAtPoint(text->characterRect(last).center()), last);
+            }
+            offset = end + 1;
+        }
     }
 
     // Tab into a field selects all of it, and a screen reader is told the whole number.
