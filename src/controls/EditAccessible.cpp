@@ -1,10 +1,9 @@
 #include "EditAccessible.h"
 
-#include "Stacking.h"
 #include "TEdit.h"
 
 EditAccessible::EditAccessible(TEdit *edit)
-    : QAccessibleWidget(edit, QAccessible::EditableText)
+    : TextAccessible(edit, QAccessible::EditableText)
 { }
 
 TEdit *EditAccessible::edit() const
@@ -14,11 +13,9 @@ TEdit *EditAccessible::edit() const
 
 void *EditAccessible::interface_cast(QAccessible::InterfaceType t)
 {
-    if (t == QAccessible::TextInterface)
-        return static_cast<QAccessibleTextInterface *>(this);
     if (t == QAccessible::EditableTextInterface)
         return static_cast<QAccessibleEditableTextInterface *>(this);
-    return QAccessibleWidget::interface_cast(t);
+    return TextAccessible::interface_cast(t);
 }
 
 QString EditAccessible::text(QAccessible::Text t) const
@@ -30,20 +27,9 @@ QString EditAccessible::text(QAccessible::Text t) const
 
 QAccessible::State EditAccessible::state() const
 {
-    QAccessible::State s = QAccessibleWidget::state();
+    QAccessible::State s = TextAccessible::state();
     s.editable = !edit()->isReadOnly();
-    s.selectableText = true;
-    s.offscreen = Stacking::Covered(widget());
     return s;
-}
-
-std::pair<int, int> EditAccessible::range(int startOffset, int endOffset) const
-{
-    const int count = characterCount();
-    if (endOffset < 0 || endOffset > count)
-        endOffset = count;
-    startOffset = qBound(0, startOffset, endOffset);
-    return {startOffset, endOffset};
 }
 
 void EditAccessible::selection(int selectionIndex, int *startOffset, int *endOffset) const
@@ -58,11 +44,6 @@ void EditAccessible::selection(int selectionIndex, int *startOffset, int *endOff
 int EditAccessible::selectionCount() const
 {
     return edit()->hasSelectedText() ? 1 : 0;
-}
-
-void EditAccessible::addSelection(int startOffset, int endOffset)
-{
-    setSelection(0, startOffset, endOffset);
 }
 
 void EditAccessible::removeSelection(int selectionIndex)
@@ -154,13 +135,6 @@ int EditAccessible::offsetAtPoint(const QPoint &point) const
 }
 
 void EditAccessible::scrollToSubstring(int, int) { }
-
-QString EditAccessible::attributes(int offset, int *startOffset, int *endOffset) const
-{
-    *startOffset = 0;
-    *endOffset = qMax(characterCount(), offset);
-    return QString();
-}
 
 void EditAccessible::deleteText(int startOffset, int endOffset)
 {

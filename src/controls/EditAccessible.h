@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "TextAccessible.h"
 
 class TEdit;
 
@@ -9,9 +9,7 @@ class TEdit;
 // Qt's own line-edit interface is internal to Qt Widgets, so it can be neither extended nor
 // wrapped, and it would call a field beneath the notice showing; this one answers the same
 // questions from the field's public API.
-class EditAccessible : public QAccessibleWidget,
-                       public QAccessibleTextInterface,
-                       public QAccessibleEditableTextInterface
+class EditAccessible : public TextAccessible, public QAccessibleEditableTextInterface
 {
 public:
     explicit EditAccessible(TEdit *edit);
@@ -23,7 +21,6 @@ public:
     // QAccessibleTextInterface
     void selection(int selectionIndex, int *startOffset, int *endOffset) const override;
     int selectionCount() const override;
-    void addSelection(int startOffset, int endOffset) override;
     void removeSelection(int selectionIndex) override;
     void setSelection(int selectionIndex, int startOffset, int endOffset) override;
     int cursorPosition() const override;
@@ -33,7 +30,6 @@ public:
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint &point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
-    QString attributes(int offset, int *startOffset, int *endOffset) const override;
 
     // QAccessibleEditableTextInterface
     void deleteText(int startOffset, int endOffset) override;
@@ -42,8 +38,6 @@ public:
 
 private:
     TEdit *edit() const;
-    // start and end clamped to the text, in order
-    std::pair<int, int> range(int startOffset, int endOffset) const;
     // Where character offset lies in the field, in its own coordinates; empty past the text.
     QRect characterRectInField(int offset) const;
 };

@@ -1,25 +1,17 @@
 #include "MemoAccessible.h"
 
-#include "Stacking.h"
 #include "TMemo.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
 
 MemoAccessible::MemoAccessible(TMemo *memo)
-    : QAccessibleWidget(memo, QAccessible::EditableText)
+    : TextAccessible(memo, QAccessible::EditableText)
 { }
 
 TMemo *MemoAccessible::memo() const
 {
     return static_cast<TMemo *>(widget());
-}
-
-void *MemoAccessible::interface_cast(QAccessible::InterfaceType t)
-{
-    if (t == QAccessible::TextInterface)
-        return static_cast<QAccessibleTextInterface *>(this);
-    return QAccessibleWidget::interface_cast(t);
 }
 
 QString MemoAccessible::text(QAccessible::Text t) const
@@ -31,22 +23,11 @@ QString MemoAccessible::text(QAccessible::Text t) const
 
 QAccessible::State MemoAccessible::state() const
 {
-    QAccessible::State s = QAccessibleWidget::state();
+    QAccessible::State s = TextAccessible::state();
     s.multiLine = true;
     s.readOnly = memo()->isReadOnly();
     s.editable = !memo()->isReadOnly();
-    s.selectableText = true;
-    s.offscreen = Stacking::Covered(widget());
     return s;
-}
-
-std::pair<int, int> MemoAccessible::range(int startOffset, int endOffset) const
-{
-    const int count = characterCount();
-    if (endOffset < 0 || endOffset > count)
-        endOffset = count;
-    startOffset = qBound(0, startOffset, endOffset);
-    return {startOffset, endOffset};
 }
 
 void MemoAccessible::selection(int selectionIndex, int *startOffset, int *endOffset) const
@@ -62,11 +43,6 @@ void MemoAccessible::selection(int selectionIndex, int *startOffset, int *endOff
 int MemoAccessible::selectionCount() const
 {
     return memo()->textCursor().hasSelection() ? 1 : 0;
-}
-
-void MemoAccessible::addSelection(int startOffset, int endOffset)
-{
-    setSelection(0, startOffset, endOffset);
 }
 
 void MemoAccessible::removeSelection(int selectionIndex)
@@ -180,11 +156,4 @@ QString MemoAccessible::textAtOffset(
     *startOffset = int(start);
     *endOffset = int(end);
     return all.mid(start, end - start);
-}
-
-QString MemoAccessible::attributes(int offset, int *startOffset, int *endOffset) const
-{
-    *startOffset = 0;
-    *endOffset = qMax(characterCount(), offset);
-    return QString();
 }

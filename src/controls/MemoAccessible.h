@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "TextAccessible.h"
 
 class TMemo;
 
@@ -8,19 +8,17 @@ class TMemo;
 // by line, each character where the memo paints it. Qt's own interface for a plain-text field
 // places every line at the height of the first, so a screen reader's review of the screen reads
 // the whole notice as one line; this one takes the places from the memo's own layout.
-class MemoAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+class MemoAccessible : public TextAccessible
 {
 public:
     explicit MemoAccessible(TMemo *memo);
 
-    void *interface_cast(QAccessible::InterfaceType t) override;
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
 
     // QAccessibleTextInterface
     void selection(int selectionIndex, int *startOffset, int *endOffset) const override;
     int selectionCount() const override;
-    void addSelection(int startOffset, int endOffset) override;
     void removeSelection(int selectionIndex) override;
     void setSelection(int selectionIndex, int startOffset, int endOffset) override;
     int cursorPosition() const override;
@@ -30,7 +28,6 @@ public:
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint &point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
-    QString attributes(int offset, int *startOffset, int *endOffset) const override;
     // A line without its line break. The bridge to AT-SPI measures a range up to and including
     // its end offset, so a line that ended after its break would measure into the next line, and
     // a review of the screen would run the lines together.
@@ -39,8 +36,6 @@ public:
 
 private:
     TMemo *memo() const;
-    // start and end clamped to the text, in order
-    std::pair<int, int> range(int startOffset, int endOffset) const;
     // Where the character at offset lies in the memo's viewport; empty past the text.
     QRect characterRectInViewport(int offset) const;
 };
