@@ -150,13 +150,23 @@ private slots:
             return sorted(names);
         };
 
-        const QAccessible::Id before = QAccessible::uniqueId(accessible(w.form.PanNew));
+        QApplication::setActiveWindow(&w.form);
+        w.form.Edit1->setFocus();
+        QVERIFY(w.form.Edit1->hasFocus());
+        const QAccessible::Id panel = QAccessible::uniqueId(accessible(w.form.PanNew));
+        const QAccessible::Id focused = QAccessible::uniqueId(accessible(w.form.Edit1));
+        events.events.clear();
         click(w.form.PanOK);
         QCOMPARE(controls(QAccessible::ObjectShow), sorted(covered + withoutTheNotice));
         QCOMPARE(controls(QAccessible::ObjectHide), sorted(withTheNotice));
-        // each comes into view as a new object, whose state a screen reader reads afresh
-        QCOMPARE(controls(QAccessible::ObjectCreated), sorted(covered + withoutTheNotice));
-        QVERIFY(QAccessible::uniqueId(accessible(w.form.PanNew)) != before);
+        // each comes into view as a new object, whose state a screen reader reads afresh; the
+        // focused field keeps its identity and has its focus told again instead
+        QStringList renewed = covered + withoutTheNotice;
+        renewed.removeOne(QStringLiteral("Edit1"));
+        QCOMPARE(controls(QAccessible::ObjectCreated), sorted(renewed));
+        QCOMPARE(controls(QAccessible::Focus), QStringList {"Edit1"});
+        QVERIFY(QAccessible::uniqueId(accessible(w.form.PanNew)) != panel);
+        QCOMPARE(QAccessible::uniqueId(accessible(w.form.Edit1)), focused);
 
         events.events.clear();
         click(w.form.PanInfo);

@@ -27,6 +27,13 @@ void NotifyCameIntoView(QWidget *control)
         = QAccessible::isActive() ? QAccessible::queryAccessibleInterface(control) : nullptr;
     if (!iface)
         return;
+    // The control with the keyboard focus keeps its identity, which the screen reader follows;
+    // telling its focus again has its state read afresh.
+    if (control->hasFocus()) {
+        QAccessibleEvent focus(control, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+        return;
+    }
     QAccessibleEvent gone(control, QAccessible::ObjectDestroyed);
     QAccessible::updateAccessibility(&gone);
     QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));

@@ -16,7 +16,8 @@ void NotifyCoverChange(QWidget *control);
 
 // Tells assistive technology that a control came into view, shown or uncovered, as a new object:
 // a screen reader that read its state while it was out of view keeps it "not visible", since
-// AT-SPI passes on only that it is showing again; a new object's state is read afresh.
+// AT-SPI passes on only that it is showing again; a new object's state is read afresh. The
+// control with the keyboard focus has its focus told again instead.
 void NotifyCameIntoView(QWidget *control);
 
 } // namespace Stacking
