@@ -11,18 +11,16 @@ TEdit *EditAccessible::edit() const
     return static_cast<TEdit *>(widget());
 }
 
+QString EditAccessible::content() const
+{
+    return edit()->Text();
+}
+
 void *EditAccessible::interface_cast(QAccessible::InterfaceType t)
 {
     if (t == QAccessible::EditableTextInterface)
         return static_cast<QAccessibleEditableTextInterface *>(this);
     return TextAccessible::interface_cast(t);
-}
-
-QString EditAccessible::text(QAccessible::Text t) const
-{
-    if (t == QAccessible::Value)
-        return edit()->Text();
-    return QAccessibleWidget::text(t);
 }
 
 QAccessible::State EditAccessible::state() const
@@ -70,17 +68,6 @@ void EditAccessible::setCursorPosition(int position)
     edit()->setCursorPosition(range(position, -1).first);
 }
 
-QString EditAccessible::text(int startOffset, int endOffset) const
-{
-    const auto [start, end] = range(startOffset, endOffset);
-    return edit()->Text().mid(start, end - start);
-}
-
-int EditAccessible::characterCount() const
-{
-    return int(edit()->Text().size());
-}
-
 namespace {
 
 // The x in the field at which the cursor position nearest to a point turns from offset to
@@ -103,7 +90,7 @@ int middleOf(QLineEdit *field, int offset, int textWidth)
 
 QRect EditAccessible::characterRectInField(int offset) const
 {
-    const QString text = edit()->Text();
+    const QString text = content();
     if (offset < 0 || offset >= text.size())
         return QRect();
     const QFontMetrics metrics = edit()->fontMetrics();
@@ -151,7 +138,7 @@ void EditAccessible::replaceText(int startOffset, int endOffset, const QString &
     if (edit()->isReadOnly() || !edit()->isEnabled())
         return;
     const auto [start, end] = range(startOffset, endOffset);
-    QString value = edit()->Text();
+    QString value = content();
     value.replace(start, end - start, text);
     // as a paste from the field's context menu leaves it
     edit()->setText(value);

@@ -15,7 +15,6 @@ public:
     explicit EditAccessible(TEdit *edit);
 
     void *interface_cast(QAccessible::InterfaceType t) override;
-    QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
 
     // QAccessibleTextInterface
@@ -25,8 +24,6 @@ public:
     void setSelection(int selectionIndex, int startOffset, int endOffset) override;
     int cursorPosition() const override;
     void setCursorPosition(int position) override;
-    QString text(int startOffset, int endOffset) const override;
-    int characterCount() const override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint &point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
@@ -35,6 +32,9 @@ public:
     void deleteText(int startOffset, int endOffset) override;
     void insertText(int offset, const QString &text) override;
     void replaceText(int startOffset, int endOffset, const QString &text) override;
+
+protected:
+    QString content() const override;
 
 private:
     TEdit *edit() const;

@@ -14,11 +14,9 @@ TMemo *MemoAccessible::memo() const
     return static_cast<TMemo *>(widget());
 }
 
-QString MemoAccessible::text(QAccessible::Text t) const
+QString MemoAccessible::content() const
 {
-    if (t == QAccessible::Value)
-        return memo()->toPlainText();
-    return QAccessibleWidget::text(t);
+    return memo()->toPlainText();
 }
 
 QAccessible::State MemoAccessible::state() const
@@ -77,17 +75,6 @@ void MemoAccessible::setCursorPosition(int position)
     memo()->setTextCursor(cursor);
 }
 
-QString MemoAccessible::text(int startOffset, int endOffset) const
-{
-    const auto [start, end] = range(startOffset, endOffset);
-    return memo()->toPlainText().mid(start, end - start);
-}
-
-int MemoAccessible::characterCount() const
-{
-    return int(memo()->toPlainText().size());
-}
-
 QRect MemoAccessible::characterRectInViewport(int offset) const
 {
     if (offset < 0 || offset >= characterCount())
@@ -143,7 +130,7 @@ QString MemoAccessible::textAtOffset(
 {
     if (boundaryType != QAccessible::LineBoundary)
         return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
-    const QString all = memo()->toPlainText();
+    const QString all = content();
     if (offset < 0 || offset > all.size()) {
         *startOffset = *endOffset = -1;
         return QString();

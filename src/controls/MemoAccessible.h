@@ -13,7 +13,6 @@ class MemoAccessible : public TextAccessible
 public:
     explicit MemoAccessible(TMemo *memo);
 
-    QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
 
     // QAccessibleTextInterface
@@ -23,8 +22,6 @@ public:
     void setSelection(int selectionIndex, int startOffset, int endOffset) override;
     int cursorPosition() const override;
     void setCursorPosition(int position) override;
-    QString text(int startOffset, int endOffset) const override;
-    int characterCount() const override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint &point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
@@ -33,6 +30,9 @@ public:
     // a review of the screen would run the lines together.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
         int *endOffset) const override;
+
+protected:
+    QString content() const override;
 
 private:
     TMemo *memo() const;

@@ -13,6 +13,24 @@ void *TextAccessible::interface_cast(QAccessible::InterfaceType t)
     return QAccessibleWidget::interface_cast(t);
 }
 
+QString TextAccessible::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Value)
+        return content();
+    return QAccessibleWidget::text(t);
+}
+
+QString TextAccessible::text(int startOffset, int endOffset) const
+{
+    const auto [start, end] = range(startOffset, endOffset);
+    return content().mid(start, end - start);
+}
+
+int TextAccessible::characterCount() const
+{
+    return int(content().size());
+}
+
 QAccessible::State TextAccessible::state() const
 {
     QAccessible::State s = QAccessibleWidget::state();

@@ -355,24 +355,33 @@ class KwirloOnADesktop(unittest.TestCase):
         self.choose("x")
 
 
-class FrameLearnedOnlyAfterTheFirstMap(unittest.TestCase):
-    """Under a window manager that frames windows but does not tell their frame beforehand, the
-    window takes its outer design size as soon as the frame is known, in one step, and does not
-    wait for the once-a-second timer (which would correct the height and the width apart)."""
+class UnderTheTestWindowManager(unittest.TestCase):
+    """Cases under framing_wm.py, the test's own window manager (in the mode MODE names), which
+    run once, with no other window manager."""
+    MODE = None
 
     def setUp(self):
         if WINDOW_MANAGER:
             self.skipTest("runs with its own window manager, once")
-        self.desktop = Desktop("framing")
+        self.desktop = Desktop(self.MODE)
         self.addCleanup(self.desktop.close)
 
-    def test_outer_size_follows_the_frame_at_once(self):
+    def start(self, settings):
         workdir = tempfile.mkdtemp(dir=self.desktop.home)
         with open(os.path.join(workdir, "Quobel.ok"), "wb") as f:
-            f.write(b"GELESEN OK\r\n300\r\n40\r\n")
+            f.write(settings)
+        return Program(self.desktop, BINARY, workdir).window()
+
+
+class FrameLearnedOnlyAfterTheFirstMap(UnderTheTestWindowManager):
+    """Under a window manager that frames windows but does not tell their frame beforehand, the
+    window takes its outer design size as soon as the frame is known, in one step, and does not
+    wait for the once-a-second timer (which would correct the height and the width apart)."""
+    MODE = "framing"
+
+    def test_outer_size_follows_the_frame_at_once(self):
         recorder = GeometryRecorder(self.desktop)
-        program = Program(self.desktop, BINARY, workdir)
-        frame = self.desktop.frame_of(program.window())
+        frame = self.desktop.frame_of(self.start(b"GELESEN OK\r\n300\r\n40\r\n"))
         wait_until(lambda: recorder.since_first_map(frame)[-1][2:] == OUTER_SIZE,
                    "the outer design size")
         # across the timer's next tick: nothing more changes
@@ -382,22 +391,13 @@ class FrameLearnedOnlyAfterTheFirstMap(unittest.TestCase):
         self.assertEqual(geometries[1], (40, 300) + OUTER_SIZE)
 
 
-class UnderAWindowManagerThatMaximises(unittest.TestCase):
+class UnderAWindowManagerThatMaximises(UnderTheTestWindowManager):
     """The frame is learned only after mapping, and the window maps maximised: the late fit to the
     design size must leave it as large as the window manager made it."""
-
-    def setUp(self):
-        if WINDOW_MANAGER:
-            self.skipTest("runs with its own window manager, once")
-        self.desktop = Desktop("framing-maximising")
-        self.addCleanup(self.desktop.close)
+    MODE = "framing-maximising"
 
     def test_window_mapped_maximised_keeps_the_whole_screen(self):
-        workdir = tempfile.mkdtemp(dir=self.desktop.home)
-        with open(os.path.join(workdir, "Quobel.ok"), "wb") as f:
-            f.write(ACKNOWLEDGED)
-        program = Program(self.desktop, BINARY, workdir)
-        window = program.window()
+        window = self.start(ACKNOWLEDGED)
         whole = (self.desktop.width, self.desktop.height)
         wait_until(lambda: self.desktop.outer_geometry(window)[2:] == whole, "the whole screen")
         # across the late fit (a second long) and the timer's next tick
