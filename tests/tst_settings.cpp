@@ -5,6 +5,8 @@
 #include <QSaveFile>
 #include <QScreen>
 
+#include <sys/stat.h>
+
 // The notice, the settings file "Quobel.ok" and the handlers that frame a run.
 class TestSettings : public QObject
 {
@@ -156,6 +158,43 @@ private slots:
         QCOMPARE(errors.messages,
             QStringList {QStringLiteral("Cannot open file %1.").arg(dir.settingsPath())});
         verifyNoticeShown(form, true);
+    }
+
+    // A settings file that is not a plain file is neither waited on (a named pipe without a
+    // writer) nor read without end (a device): it counts as unreadable, and the exit's save
+    // leaves it as it is.
+    void settingsFileThatIsNotAPlainFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("named pipe") << QStringLiteral("pipe");
+        QTest::newRow("link to an endless device") << QStringLiteral("device");
+    }
+
+    void settingsFileThatIsNotAPlainFile()
+    {
+        QFETCH(QString, kind);
+        WorkDir dir;
+        const QByteArray path = QFile::encodeName(dir.settingsPath());
+        if (kind == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.settingsPath()));
+        ErrorRecorder errors;
+        TForm1 form;
+        form.Timer1->setEnabled(false);
+        QCOMPARE(errors.messages,
+            QStringList {QStringLiteral("Cannot open file %1.").arg(dir.settingsPath())});
+        verifyNoticeShown(form, true);
+
+        form.show();
+        click(form.PanExit);
+        QCOMPARE(errors.messages.size(), 2);
+        QCOMPARE(errors.messages.last(),
+            QStringLiteral("Cannot create file %1.").arg(dir.settingsPath()));
+        QVERIFY2(form.isVisible(), "a failed save keeps the window open");
+        const QFileInfo after(dir.settingsPath());
+        QVERIFY(kind == QLatin1String("pipe") ? !after.isSymLink() && !after.isFile()
+                                              : after.isSymLink());
     }
 
     void unwritableSettingsFile()

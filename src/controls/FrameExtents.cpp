@@ -132,3 +132,31 @@ QMargins FrameExtentsQuery::published(const QWidget *window)
     return frameExtents(connection, xcb_window_t(window->internalWinId()), extents)
         .value_or(QMargins());
 }
+
+std::optional<QPoint> FrameExtentsQuery::outerCorner(const QWidget *window)
+{
+    const QMargins frame = published(window);
+    xcb_connection_t *connection = x11Connection();
+    if (frame.isNull() || !connection)
+        return std::nullopt;
+    const auto id = xcb_window_t(window->internalWinId());
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const auto reply = owned(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr));
+    if (!reply)
+        return std::nullopt;
+    return QPoint(reply->dst_x - frame.left(), reply->dst_y - frame.top());
+}
+
+bool resizeClientInPlace(QWidget *window, QSize deviceSize)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window->testAttribute(Qt::WA_WState_Created))
+        return false;
+    const uint32_t values[] = {uint32_t(qBound(1, deviceSize.width(), 32767)),
+        uint32_t(qBound(1, deviceSize.height(), 32767))};
+    xcb_configure_window(connection, xcb_window_t(window->internalWinId()),
+        XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_flush(connection);
+    return true;
+}

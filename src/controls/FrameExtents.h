@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
 
 #include <cstdint>
+#include <optional>
 
+class QSize;
 class QWidget;
 
 // Asks the window manager which frame it will give a top-level window that is not mapped yet
@@ -21,8 +24,17 @@ public:
     // The frame the window manager gives a window now, in device pixels; null margins where it
     // tells none.
     static QMargins published(const QWidget *window);
+    // The outer corner of the frame around a mapped window, in device pixels on the screen: the
+    // client's place less the frame the window manager publishes. None where it publishes none.
+    static std::optional<QPoint> outerCorner(const QWidget *window);
 
 private:
     uint32_t window_ = 0;
     uint32_t extents_ = 0;
 };
+
+// Gives a mapped top-level window a new client size in device pixels and leaves its place to the
+// window manager, which keeps the frame where it is. A move and resize through Qt would also send
+// the client position Qt last heard of, which lags behind the window manager's reparenting.
+// Returns false where there is no X11 window to resize.
+bool resizeClientInPlace(QWidget *window, QSize deviceSize);

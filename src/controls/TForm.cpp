@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -61,12 +62,10 @@ int outerLength(int client, int frameSum, qreal ratio)
     return toLogical(toDevice(client, ratio) + frameSum, ratio);
 }
 
-// The client area that an outer frame at a logical rectangle leaves, in logical pixels.
-QRect clientArea(const QRect &outer, const QMargins &frame, qreal ratio)
+// The client size that an outer size leaves inside a frame, in logical pixels.
+QSize clientSize(QSize outer, const QMargins &frame, qreal ratio)
 {
-    return QRect(toLogical(toDevice(outer.left(), ratio) + frame.left(), ratio),
-        toLogical(toDevice(outer.top(), ratio) + frame.top(), ratio),
-        clientLength(outer.width(), frame.left() + frame.right(), ratio),
+    return QSize(clientLength(outer.width(), frame.left() + frame.right(), ratio),
         clientLength(outer.height(), frame.top() + frame.bottom(), ratio));
 }
 
@@ -110,9 +109,20 @@ QMargins TForm::deviceFrame() const
         toDevice(outer.bottom() - inner.bottom(), ratio));
 }
 
+QPoint TForm::outerCorner() const
+{
+    // unmapped, the window's position stands for the frame's
+    const std::optional<QPoint> corner
+        = isVisible() ? FrameExtentsQuery::outerCorner(this) : std::nullopt;
+    if (!corner)
+        return frameGeometry().topLeft();
+    const qreal ratio = devicePixelRatioF();
+    return QPoint(toLogical(corner->x(), ratio), toLogical(corner->y(), ratio));
+}
+
 QSize TForm::clientSizeFor(QSize outerSize) const
 {
-    return clientArea(QRect(QPoint(), outerSize), deviceFrame(), devicePixelRatioF()).size();
+    return clientSize(outerSize, deviceFrame(), devicePixelRatioF());
 }
 
 int TForm::Width() const
@@ -156,8 +166,13 @@ void TForm::takeOffFrameOnceKnown(QSize outerSize)
     const auto fit = [this, outerSize] {
         if (deviceFrame().isNull())
             return false;
-        if (isNormalState())
-            resize(clientSizeFor(outerSize));
+        if (isNormalState()) {
+            const QSize client = clientSizeFor(outerSize);
+            const qreal ratio = devicePixelRatioF();
+            if (!resizeClientInPlace(
+                    this, QSize(toDevice(client.width(), ratio), toDevice(client.height(), ratio))))
+                resize(client);
+        }
         return true;
     };
     if (fit())
@@ -187,13 +202,22 @@ void TForm::ShowOnScreen()
             outer.moveTo(qMax(outer.left(), area.left()), qMax(outer.top(), area.top()));
         }
     }
+    move(outer.topLeft());
     // A frame known beforehand is taken off, so the window appears at its outer size at once;
     // otherwise the frame is taken off as soon as it is known.
     const QMargins frame = frameQuery_.answer();
-    if (frame.isNull())
-        move(outer.topLeft());
-    else
-        setGeometry(clientArea(outer, frame, devicePixelRatioF()));
+    if (!frame.isNull())
+        resize(clientSize(outer.size(), frame, devicePixelRatioF()));
+    // The position is the frame's (north-west gravity): the window manager puts the frame's outer
+    // corner there itself, whether or not it has told the frame. The native window gets its size
+    // first, or showing it would set the client's position.
+    create();
+    QWindow *handle = windowHandle();
+    handle->resize(size());
+    // Above scale 1 Qt tells an unset base size as a negative one, which fluxbox takes for the
+    // window's size (65534 pixels wide); none is told as 0 x 0.
+    handle->setBaseSize(QSize(0, 0));
+    handle->setFramePosition(outer.topLeft());
     show();
     if (frame.isNull())
         takeOffFrameOnceKnown(outer.size());

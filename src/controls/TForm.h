@@ -18,9 +18,9 @@ public:
     void setCaption(const QString &caption) { setWindowTitle(caption); }
     TColor Color() const { return color_; }
     void setColor(TColor color);
-    int Top() const { return frameGeometry().top(); }
+    int Top() const { return outerCorner().y(); }
     void setTop(int top);
-    int Left() const { return frameGeometry().left(); }
+    int Left() const { return outerCorner().x(); }
     void setLeft(int left);
     int Width() const;
     void setWidth(int width);
@@ -50,6 +50,10 @@ private:
     // else as Qt measured it. The window manager counts device pixels; whole logical pixels
     // cannot always express a frame edge at a fractional or even an integer scale above 1.
     QMargins deviceFrame() const;
+    // The frame's outer corner in logical pixels, from the device pixels the window manager
+    // placed it at where it publishes the frame: a frame edge of 1 device pixel at a scale of 2
+    // has no place in whole logical pixels, and Qt's own frame may miss a frame window's border.
+    QPoint outerCorner() const;
     // The client size that gives the outer size, in logical pixels.
     QSize clientSizeFor(QSize outerSize) const;
     // Gives the window that outer size as soon as Qt knows the frame around it.

@@ -3,7 +3,12 @@
 #include "Exceptions.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -60,9 +65,19 @@ void TStrings::Clear()
 
 void TStrings::LoadFromFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file is read: opening a named pipe must not wait for a writer, and a device
+    // such as /dev/zero would be read without end. Anything else counts as unreadable.
+    const QByteArray path = QFile::encodeName(fileName);
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status
+    { };
+    QFile file;
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         throw EFOpenError(QStringLiteral("Cannot open file %1").arg(fileName));
+    }
     lines_ = splitLines(file.readAll());
     changed();
 }
@@ -75,6 +90,10 @@ void TStrings::SaveToFile(const QString &fileName) const
     const auto fail = [&fileName]() {
         return EFCreateError(QStringLiteral("Cannot create file %1").arg(fileName));
     };
+    // Nothing but a regular file is written or replaced (not a pipe, a device or a folder).
+    const QFileInfo existing(fileName);
+    if (existing.exists() && !existing.isFile())
+        throw fail();
     QSaveFile file(fileName);
     // Where no new file may be made beside it (a prepared, shared folder) but the file itself
     // may be written, it is written in place; elsewhere the save stays all-or-nothing.

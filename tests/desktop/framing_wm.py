@@ -1,17 +1,29 @@
 """A minimal reparenting window manager for the desktop tests: it frames every window that asks
 to be mapped (a border and a title strip), follows configure requests, and publishes
-_NET_FRAME_EXTENTS once a window is framed, but does not answer _NET_REQUEST_FRAME_EXTENTS: the
-case where a program learns its frame only after it is first shown. With --maximise it maps every
-window maximised (_NET_WM_STATE and the whole screen), as a window manager with such a rule or
-for small screens does, and publishes the frame only once the window is mapped.
+_NET_FRAME_EXTENTS once a window is framed, but never answers _NET_REQUEST_FRAME_EXTENTS: the
+case where a program learns its frame only after it is first shown, as under KWin, fluxbox and
+Window Maker. Like them it places a frame by the client's window gravity (ICCCM). With
+--maximise it maps every window maximised (_NET_WM_STATE and the whole screen), as a window
+manager with such a rule or for small screens does, and publishes the frame only once the window
+is mapped.
 
 Usage: framing_wm.py DISPLAY [--maximise] (runs until killed)"""
 
 import sys
 
-from Xlib import X, Xatom, display
+from Xlib import X, Xatom, Xutil, display
 
 BORDER, TITLE = 4, 18
+
+
+def frame_corner(client, x, y):
+    """Where the frame's outer corner goes for a client asking to be at (x, y), by the client's
+    window gravity: its own corner stays there under static gravity, the frame's under any other
+    (north-west, the default; the others are not needed here)."""
+    hints = client.get_wm_normal_hints()
+    if hints and hints.flags & Xutil.PWinGravity and hints.win_gravity == X.StaticGravity:
+        return x - BORDER, y - TITLE
+    return x, y
 
 
 def main(name, maximise):
@@ -35,6 +47,7 @@ def main(name, maximise):
                 continue
             g = client.get_geometry()
             x, y, width, height = g.x, g.y, g.width, g.height
+            x, y = frame_corner(client, x, y)
             if maximise:
                 # the state first, so the program knows it before anything else of its window
                 client.change_property(atom("_NET_WM_STATE"), Xatom.ATOM, 32,
@@ -78,10 +91,11 @@ def main(name, maximise):
                 client.configure(**values)
                 g = client.get_geometry()
                 move = {}
+                x, y = frame_corner(client, event.x, event.y)
                 if event.value_mask & X.CWX:
-                    move["x"] = event.x
+                    move["x"] = x
                 if event.value_mask & X.CWY:
-                    move["y"] = event.y
+                    move["y"] = y
                 frame.configure(width=g.width + 2 * BORDER, height=g.height + TITLE + BORDER,
                                 **move)
         elif event.type == X.UnmapNotify and event.window.id in frames:

@@ -2,7 +2,12 @@
 real program on an X server of its own, the frame read from the server in device pixels, moved
 and enlarged as a person does it. One X server serves all cases of a window manager and scale.
 
-Usage: test_geometry.py KWIRLO_BINARY {none|openbox|xfwm4|icewm|metacity} SCALE [unittest args]"""
+Window managers that tell the frame only once the window is mapped (KWin, fluxbox, Window Maker
+and the test's own framing_wm.py) place its outer corner where the program asks, and the size
+follows the frame as soon as it is known, without the frame moving.
+
+Usage: test_geometry.py KWIRLO_BINARY WINDOW_MANAGER SCALE [unittest args], where WINDOW_MANAGER is
+none, framing or one of xdesk.WINDOW_MANAGERS"""
 
 import os
 import sys
@@ -22,6 +27,10 @@ SCREEN = (1920, 1200)
 OUTER_SIZE = (689, 496)
 ACKNOWLEDGED = b"GELESEN OK\r\n%d\r\n%d\r\n"
 EXIT = (544, 384)
+OK_BUTTON = (596, 404)
+# They do not answer _NET_REQUEST_FRAME_EXTENTS, so the first map is at the client's size.
+FRAME_TOLD_LATE = {"kwin_x11", "fluxbox", "wmaker", "framing"}
+STARTS_IN_A_ROW = 5
 
 
 def setUpModule():
@@ -50,6 +59,8 @@ class WindowGeometry(unittest.TestCase):
             end_process(self.program.proc)
 
     def start(self, settings=None):
+        if self.program:
+            end_process(self.program.proc)
         if settings is not None:
             with open(os.path.join(self.workdir, "Quobel.ok"), "wb") as f:
                 f.write(settings)
@@ -79,19 +90,33 @@ class WindowGeometry(unittest.TestCase):
         w, h = device(OUTER_SIZE[0]), device(OUTER_SIZE[1])
         return (x + (width - w) // 2, y + (height - h) // 2, w, h)
 
+    def mapped_geometries(self, recorder, frame):
+        """The frame's geometries from its first map on; a frame mapped before the window manager
+        has sized it (KWin maps its frame at 1 x 1 first) counts from its first size."""
+        seen = recorder.since_first_map(frame)
+        while seen and (seen[0][2] <= 1 or seen[0][3] <= 1):
+            seen = seen[1:]
+        return seen
+
     def assert_placed_once(self, settings, expected, what):
         """The frame maps once at the expected geometry, its title bar on the screen, and stays
-        so across more than one tick of the once-a-second timer."""
+        so across more than one tick of the once-a-second timer. Where the window manager tells
+        the frame only after mapping, the frame maps at the expected place and then takes the
+        expected size there, once."""
         recorder = GeometryRecorder(DESKTOP)
         self.start(settings)
         frame = DESKTOP.frame_of(self.window)
-        wait_until(lambda: recorder.since_first_map(frame), "the first map recorded")
+        wait_until(lambda: self.mapped_geometries(recorder, frame), "the first map recorded")
         time.sleep(1.5)
-        seen = recorder.since_first_map(frame)
+        seen = self.mapped_geometries(recorder, frame)
         print(f"\n{WINDOW_MANAGER} x{SCALE} {what}: {seen}", file=sys.stderr)
+        if WINDOW_MANAGER in FRAME_TOLD_LATE and len(seen) == 2:
+            self.assertNear(seen[0][:2], expected[:2], f"{what}, first map")
+            seen = seen[1:]
         self.assertEqual(len(seen), 1, f"{what}: the frame changed after its first map: {seen}")
         self.assertNear(seen[0], expected, what)
         self.assertGreaterEqual(seen[0][1], 0, "the title bar is on the screen")
+        return seen[0]
 
     def click(self, point):
         x, y = DESKTOP.client_origin(self.window)
@@ -143,7 +168,32 @@ class WindowGeometry(unittest.TestCase):
         self.assert_placed_once(ACKNOWLEDGED % (-5, 40), self.centred_frame(),
                                 "title bar above the screen")
 
+    def test_first_start_then_start_after_start_stays_put(self):
+        placed = self.assert_placed_once(None, self.design_frame_at(1, 1), "first start")
+        self.click(OK_BUTTON)
+        wait_until(lambda: self.program.settings() == ACKNOWLEDGED % (1, 1), "the acknowledgement")
+        for start in range(STARTS_IN_A_ROW):
+            # the position lines follow the window within a tick
+            time.sleep(1.2)
+            self.assertEqual(self.leave(), (1, 1), f"start {start + 1}: the stored place")
+            again = self.assert_placed_once(None, self.design_frame_at(1, 1),
+                                            f"start {start + 2}")
+            self.assertNear(again[:2], placed[:2], f"start {start + 2}: where it was")
+
+    def test_stored_position_start_after_start_stays_put(self):
+        top, left = 50, 40
+        placed = self.assert_placed_once(ACKNOWLEDGED % (top, left),
+                                         self.design_frame_at(left, top), "stored position")
+        for start in range(STARTS_IN_A_ROW):
+            time.sleep(1.2)
+            self.assertEqual(self.leave(), (top, left), f"start {start + 1}: the stored place")
+            again = self.assert_placed_once(None, self.design_frame_at(left, top),
+                                            f"start {start + 2}")
+            self.assertNear(again[:2], placed[:2], f"start {start + 2}: where it was")
+
     def test_dragged_enlarged_window_springs_back_and_comes_back_there(self):
+        if WINDOW_MANAGER == "framing":
+            self.skipTest("the test's own window manager does not move frames by the pointer")
         # small moves: at scale 2 the window nearly fills the screen, and a window manager keeps a
         # window that it is asked to enlarge on the screen
         self.start(ACKNOWLEDGED % (20, 20))
@@ -163,15 +213,9 @@ class WindowGeometry(unittest.TestCase):
         self.assertNear((device(saved_left), device(saved_top)), (left, top),
                         "the saved logical position")
 
-        recorder = GeometryRecorder(DESKTOP)
-        self.start()
-        frame = DESKTOP.frame_of(self.window)
-        wait_until(lambda: recorder.since_first_map(frame), "the first map recorded")
-        seen = recorder.since_first_map(frame)
-        self.assertEqual(len(seen), 1, seen)
-        self.assertNear(seen[0], self.design_frame_at(saved_left, saved_top),
-                        "the second start restores it")
-        self.assertNear(seen[0][:2], (left, top), "the second start, where it was left")
+        placed = self.assert_placed_once(None, self.design_frame_at(saved_left, saved_top),
+                                         "the second start restores it")
+        self.assertNear(placed[:2], (left, top), "the second start, where it was left")
 
 
 if __name__ == "__main__":

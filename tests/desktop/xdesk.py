@@ -84,13 +84,23 @@ class SessionBus:
         self.groups.clear()
 
 
-# How each window manager is started; all of them talk to the desktop's own session bus.
+# How each window manager is started; all of them talk to the desktop's own session bus. KWin
+# runs without compositing, which Xvfb cannot give it.
 WINDOW_MANAGERS = {
     "openbox": ["openbox", "--sm-disable"],
     "xfwm4": ["xfwm4", "--compositor=off", "--sm-client-disable"],
     "icewm": ["icewm"],
     "metacity": ["metacity", "--sm-disable", "--no-composite"],
+    "kwin_x11": ["env", "KWIN_COMPOSE=N", "kwin_x11", "--replace"],
+    "fluxbox": ["fluxbox"],
+    "wmaker": ["wmaker", "--no-dock", "--no-clip", "--dont-restore"],
+    "evilwm": ["evilwm"],
 }
+# How long a window manager may take to come up before it is started again: KWin on Xvfb sometimes
+# takes tens of seconds, and now and then does not come up at all.
+WINDOW_MANAGER_DEADLINE = 30.0
+WINDOW_MANAGER_ATTEMPTS = 3
+NAMELESS_WINDOW_MANAGERS = {"evilwm"}
 
 
 class Desktop:
@@ -161,7 +171,7 @@ class Desktop:
 
     def _start_window_manager(self, name):
         """One of WINDOW_MANAGERS, or "framing" (or "framing-maximising"): the minimal window
-        manager beside this file."""
+        manager beside this file. Started again, by its process id, when it does not come up."""
         if name.startswith("framing"):
             here = os.path.dirname(os.path.abspath(__file__))
             argv = [sys.executable, os.path.join(here, "framing_wm.py"), self.name]
@@ -169,9 +179,36 @@ class Desktop:
                 argv.append("--maximise")
         else:
             argv = WINDOW_MANAGERS[name]
-        self.processes.append(subprocess.Popen(
-            argv, env=self.environment(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        wait_until(lambda: self.root_property("_NET_SUPPORTING_WM_CHECK"), "the window manager")
+        for attempt in range(WINDOW_MANAGER_ATTEMPTS):
+            proc = subprocess.Popen(argv, env=self.environment(), stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+            self.processes.append(proc)
+            try:
+                wait_until(lambda: proc.poll() is None and self.window_manager_ready(),
+                           f"the window manager {name}", deadline=WINDOW_MANAGER_DEADLINE)
+                return
+            except Timeout:
+                end_process(proc)
+                self.processes.remove(proc)
+                if attempt + 1 == WINDOW_MANAGER_ATTEMPTS:
+                    raise
+
+    def window_manager_ready(self):
+        """Whether the window manager runs: it names itself on the root window, or (evilwm, which
+        does not) it holds the root window's substructure redirection."""
+        if self.root_property("_NET_SUPPORTING_WM_CHECK"):
+            return True
+        if self.window_manager not in NAMELESS_WINDOW_MANAGERS:
+            return False
+        probe = display.Display(self.name)
+        try:
+            refused = []
+            probe.screen().root.change_attributes(event_mask=X.SubstructureRedirectMask,
+                                                  onerror=lambda *error: refused.append(error))
+            probe.sync()
+            return bool(refused)
+        finally:
+            probe.close()
 
     def close(self):
         for proc in reversed(self.processes):
