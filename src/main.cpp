@@ -1,6 +1,6 @@
 #include "Unit1.h"
-#include "controls/Accessibility.h"
-#include "controls/Application.h"
+#include "accessibility/Accessibility.h"
+#include "runtime/Application.h"
 
 #include <QApplication>
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Unit1.h"
-#include "controls/Accessibility.h"
-#include "controls/Application.h"
-#include "controls/Random.h"
+#include "accessibility/Accessibility.h"
 #include "controls/TStrings.h"
+#include "runtime/Application.h"
+#include "runtime/Random.h"
 
 #include <QAccessible>
 #include <QApplication>

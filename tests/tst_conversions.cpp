@@ -1,6 +1,6 @@
 #include "Fixture.h"
-#include "controls/Convert.h"
-#include "controls/Exceptions.h"
+#include "runtime/Convert.h"
+#include "runtime/Exceptions.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,5 +1,5 @@
 #include "Fixture.h"
-#include "controls/Exceptions.h"
+#include "runtime/Exceptions.h"
 
 #include <QRandomGenerator>
 

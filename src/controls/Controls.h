@@ -8,11 +8,7 @@
 // Event handlers run through Application::dispatch, so a failure in one is reported in the error
 // box and never crosses the event loop.
 
-#include "Application.h"
 #include "Colors.h"
-#include "Convert.h"
-#include "Exceptions.h"
-#include "Random.h"
 #include "TEdit.h"
 #include "TForm.h"
 #include "TLabel.h"
@@ -20,3 +16,7 @@
 #include "TPanel.h"
 #include "TStrings.h"
 #include "TTimer.h"
+#include "runtime/Application.h"
+#include "runtime/Convert.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Random.h"

@@ -1,6 +1,6 @@
 #include "TEdit.h"
 
-#include "Application.h"
+#include "runtime/Application.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "TForm.h"
 
-#include "Application.h"
+#include "runtime/Application.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -141,13 +141,19 @@ void TForm::setWidth(int width)
 {
     // one read of the frame: the window manager is asked once per size set
     const QMargins frame = deviceFrame();
-    resize(clientLength(width, frame.left() + frame.right(), devicePixelRatioF()), height());
+    const qreal ratio = devicePixelRatioF();
+    const int client = clientLength(width, frame.left() + frame.right(), ratio);
+    if (!resizeClientInPlace(this, toDevice(client, ratio), std::nullopt))
+        resize(client, height());
 }
 
 void TForm::setHeight(int height)
 {
     const QMargins frame = deviceFrame();
-    resize(width(), clientLength(height, frame.top() + frame.bottom(), devicePixelRatioF()));
+    const qreal ratio = devicePixelRatioF();
+    const int client = clientLength(height, frame.top() + frame.bottom(), ratio);
+    if (!resizeClientInPlace(this, std::nullopt, toDevice(client, ratio)))
+        resize(width(), client);
 }
 
 bool TForm::isNormalState() const
@@ -170,7 +176,7 @@ void TForm::takeOffFrameOnceKnown(QSize outerSize)
             const QSize client = clientSizeFor(outerSize);
             const qreal ratio = devicePixelRatioF();
             if (!resizeClientInPlace(
-                    this, QSize(toDevice(client.width(), ratio), toDevice(client.height(), ratio))))
+                    this, toDevice(client.width(), ratio), toDevice(client.height(), ratio)))
                 resize(client);
         }
         return true;

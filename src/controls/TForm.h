@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Announcer.h"
-#include "FrameExtents.h"
 #include "TControl.h"
+#include "windowsystem/FrameExtents.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "TPanel.h"
 
-#include "Application.h"
+#include "runtime/Application.h"
 
 #include <QMouseEvent>
 #include <QPainter>

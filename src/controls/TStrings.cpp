@@ -1,6 +1,6 @@
 #include "TStrings.h"
 
-#include "Exceptions.h"
+#include "runtime/Exceptions.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "TTimer.h"
 
-#include "Application.h"
+#include "runtime/Application.h"
 
 TTimer::TTimer(QObject *parent)
     : QTimer(parent)

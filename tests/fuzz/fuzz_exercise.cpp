@@ -3,7 +3,7 @@
 // with the designed message, and "RICHTIG ?" gives the verdict that a reference computation in
 // 128 bits expects, or the designed message. Never undefined behaviour.
 #include "Unit1.h"
-#include "controls/Application.h"
+#include "runtime/Application.h"
 
 #include <QApplication>
 #include <QDir>

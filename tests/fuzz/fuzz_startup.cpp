@@ -3,7 +3,7 @@
 // was saved. Only the designed messages; what was saved loads again as the same lines. Never
 // undefined behaviour.
 #include "Unit1.h"
-#include "controls/Application.h"
+#include "runtime/Application.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The text-to-integer conversion never crashes and accepts exactly optional blanks, an optional
 // sign and decimal digits within the 32-bit range: checked against std::from_chars.
-#include "controls/Convert.h"
-#include "controls/Exceptions.h"
+#include "runtime/Convert.h"
+#include "runtime/Exceptions.h"
 
 #include <charconv>
 #include <cstdint>

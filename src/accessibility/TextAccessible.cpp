@@ -1,6 +1,6 @@
 #include "TextAccessible.h"
 
-#include "Stacking.h"
+#include "controls/Stacking.h"
 
 TextAccessible::TextAccessible(QWidget *widget, QAccessible::Role role)
     : QAccessibleWidget(widget, role)

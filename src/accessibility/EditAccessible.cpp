@@ -1,6 +1,6 @@
 #include "EditAccessible.h"
 
-#include "TEdit.h"
+#include "controls/TEdit.h"
 
 EditAccessible::EditAccessible(TEdit *edit)
     : TextAccessible(edit, QAccessible::EditableText)

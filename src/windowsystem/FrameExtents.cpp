@@ -148,15 +148,25 @@ std::optional<QPoint> FrameExtentsQuery::outerCorner(const QWidget *window)
     return QPoint(reply->dst_x - frame.left(), reply->dst_y - frame.top());
 }
 
-bool resizeClientInPlace(QWidget *window, QSize deviceSize)
+bool resizeClientInPlace(
+    QWidget *window, std::optional<int> deviceWidth, std::optional<int> deviceHeight)
 {
     xcb_connection_t *connection = x11Connection();
-    if (!connection || !window->testAttribute(Qt::WA_WState_Created))
+    if (!connection || !window->isVisible())
         return false;
-    const uint32_t values[] = {uint32_t(qBound(1, deviceSize.width(), 32767)),
-        uint32_t(qBound(1, deviceSize.height(), 32767))};
-    xcb_configure_window(connection, xcb_window_t(window->internalWinId()),
-        XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    uint16_t mask = 0;
+    std::array<uint32_t, 2> values {};
+    std::size_t count = 0;
+    const auto length = [](int pixels) { return uint32_t(qBound(1, pixels, 32767)); };
+    if (deviceWidth) {
+        mask |= XCB_CONFIG_WINDOW_WIDTH;
+        values[count++] = length(*deviceWidth);
+    }
+    if (deviceHeight) {
+        mask |= XCB_CONFIG_WINDOW_HEIGHT;
+        values[count++] = length(*deviceHeight);
+    }
+    xcb_configure_window(connection, xcb_window_t(window->internalWinId()), mask, values.data());
     xcb_flush(connection);
     return true;
 }

@@ -1,6 +1,6 @@
 #include "MemoAccessible.h"
 
-#include "TMemo.h"
+#include "controls/TMemo.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

@@ -1,15 +1,15 @@
 #include "Accessibility.h"
 
-#include "Announcer.h"
 #include "EditAccessible.h"
 #include "MemoAccessible.h"
 #include "PanelAccessible.h"
-#include "Stacking.h"
-#include "TEdit.h"
-#include "TForm.h"
-#include "TLabel.h"
-#include "TMemo.h"
-#include "TPanel.h"
+#include "controls/Announcer.h"
+#include "controls/Stacking.h"
+#include "controls/TEdit.h"
+#include "controls/TForm.h"
+#include "controls/TLabel.h"
+#include "controls/TMemo.h"
+#include "controls/TPanel.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

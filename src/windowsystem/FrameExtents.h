@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <optional>
 
-class QSize;
 class QWidget;
 
 // Asks the window manager which frame it will give a top-level window that is not mapped yet
@@ -33,8 +32,9 @@ private:
     uint32_t extents_ = 0;
 };
 
-// Gives a mapped top-level window a new client size in device pixels and leaves its place to the
-// window manager, which keeps the frame where it is. A move and resize through Qt would also send
-// the client position Qt last heard of, which lags behind the window manager's reparenting.
-// Returns false where there is no X11 window to resize.
-bool resizeClientInPlace(QWidget *window, QSize deviceSize);
+// Gives a mapped top-level window a new client width, height or both in device pixels (none: kept)
+// and leaves its place to the window manager, which keeps the frame where it is. A resize through
+// Qt would also send the client's position, rounded to whole logical pixels and, just after
+// mapping, still where Qt last heard of it. Returns false where there is no X11 window to resize.
+bool resizeClientInPlace(
+    QWidget *window, std::optional<int> deviceWidth, std::optional<int> deviceHeight);

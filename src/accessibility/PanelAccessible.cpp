@@ -1,7 +1,7 @@
 #include "PanelAccessible.h"
 
-#include "Stacking.h"
-#include "TPanel.h"
+#include "controls/Stacking.h"
+#include "controls/TPanel.h"
 
 PanelAccessible::PanelAccessible(TPanel *panel)
     : QAccessibleWidget(panel)
