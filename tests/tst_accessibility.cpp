@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QImage>
+#include <QTextCursor>
 
 // What the desktop sees of the window: German texts from Qt, and what a screen reader finds.
 class TestAccessibility : public QObject
@@ -242,28 +243,63 @@ private slots:
     void taskReadsInWords_data()
     {
         QTest::addColumn<QString>("selector");
+        QTest::addColumn<QList<qint64>>("draws");
         QTest::addColumn<QString>("task");
-        QTest::newRow("plus") << "PanPlus"
-                              << "7 plus 0";
-        QTest::newRow("minus") << "PanMinus"
-                               << "7 minus 0";
-        QTest::newRow("mal") << "PanMult"
-                             << "7 mal 0";
-        QTest::newRow("geteilt durch") << "PanDiv"
-                                       << "7 geteilt durch 1";
+        const QList<qint64> seven {7, 0, 1};
+        QTest::newRow("plus") << "PanPlus" << seven << "7 plus 0";
+        QTest::newRow("minus") << "PanMinus" << seven << "7 minus 0";
+        QTest::newRow("mal") << "PanMult" << seven << "7 mal 0";
+        QTest::newRow("geteilt durch") << "PanDiv" << seven << "7 geteilt durch 1";
+        // mixed: the drawn kind's own word, never the selector's "alle gemischt"
+        QTest::newRow("mixed, plus drawn") << "PanAll" << QList<qint64> {0, 7, 0} << "7 plus 0";
+        QTest::newRow("mixed, minus drawn") << "PanAll" << QList<qint64> {1, 7, 0} << "7 minus 0";
+        QTest::newRow("mixed, mal drawn") << "PanAll" << QList<qint64> {2, 7, 0} << "7 mal 0";
+        QTest::newRow("mixed, geteilt durch drawn")
+            << "PanAll" << QList<qint64> {3, 7, 0, 1} << "7 geteilt durch 1";
     }
     void taskReadsInWords()
     {
         QFETCH(QString, selector);
+        QFETCH(QList<qint64>, draws);
         QFETCH(QString, task);
         Window w(acknowledgedSettings);
-        ScriptedRandom random({7, 0, 1});
+        ScriptedRandom random(draws);
         press(w.form.findChild<TPanel *>(selector));
         press(w.form.PanNew);
         QStringList read;
         for (TPanel *panel : {w.form.PanZahl1, w.form.PanRechArt, w.form.PanZahl2})
             read << accessible(panel)->text(QAccessible::Name);
         QCOMPARE(read.join(u' '), task);
+    }
+
+    // A click on a kind tells a screen reader of the two kinds whose state changed, no others.
+    void kindClickTellsOnlyTheChangedKinds()
+    {
+        Window w(acknowledgedSettings);
+        AccessibleEvents events;
+        click(w.form.PanDiv);
+        QStringList changed = events.of(QAccessible::StateChanged);
+        changed.sort();
+        QCOMPARE(changed, (QStringList {"PanDiv", "PanPlus"}));
+    }
+
+    // The announcer speaks without taking any room: nothing to find where it lies.
+    void announcerTakesNoRoom()
+    {
+        Window w(acknowledgedSettings);
+        w.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+        AccessibleEvents events;
+        press(w.form.PanNew);
+        QCOMPARE(events.spoken().size(), 1);
+        auto *announcer = w.form.findChild<QWidget *>(QStringLiteral("announcer"));
+        QVERIFY(announcer && announcer->isVisible());
+        QVERIFY(announcer->geometry().isEmpty());
+        QVERIFY(accessible(announcer)->rect().isEmpty());
+        QAccessibleInterface *window = accessible(&w.form);
+        const QPoint corner = w.form.mapToGlobal(QPoint(5, 5));
+        QAccessibleInterface *there = window->childAt(corner.x(), corner.y());
+        QVERIFY(!there || there->object() != announcer);
     }
 
     // Orca speaks a notification as it shows: the task and each verdict show one, with the words
@@ -351,6 +387,10 @@ private slots:
             QCOMPARE(text->offsetAtPoint(QPoint(box.left() + 1, box.center().y())), i);
             QCOMPARE(text->offsetAtPoint(QPoint(box.right() - 1, box.center().y())), i);
             boxes << box.translated(-origin);
+        }
+        for (int i = 0; i < 7; ++i) {
+            const QRect box = text->characterRect(i);
+            QCOMPARE(text->offsetAtPoint(QPoint(box.right(), box.center().y())), i);
         }
         QVERIFY(text->characterRect(7).isNull());
         QCOMPARE(text->offsetAtPoint(origin + QPoint(field->width() - 2, field->height() / 2)), -1);
@@ -440,6 +480,89 @@ private slots:
         QCOMPARE(QPoint(start, end), QPoint(0, 4));
         QCOMPARE(text->text(start, end), QStringLiteral("1234"));
         QCOMPARE(text->cursorPosition(), 4);
+    }
+
+    // The selection as the fields and the notice tell it and take it: in order, an empty one at
+    // 0 where there is none, offsets clamped to the text, a start beyond the end an empty range.
+    void selectionThroughTheTextInterface_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("field") << "Edit1";
+        QTest::newRow("notice") << "MemInfo";
+    }
+    void selectionThroughTheTextInterface()
+    {
+        QFETCH(QString, control);
+        Window w;
+        w.form.show();
+        w.form.Edit1->setText(QStringLiteral("1234567"));
+        QAccessibleTextInterface *text
+            = accessible(w.form.findChild<QWidget *>(control))->textInterface();
+        const QString all = text->text(0, -1);
+        const int count = text->characterCount();
+        QCOMPARE(count, all.size());
+        const auto selected = [text] {
+            int start = -1;
+            int end = -1;
+            text->selection(0, &start, &end);
+            return QPoint(start, end);
+        };
+
+        QCOMPARE(text->selectionCount(), 0);
+        QCOMPARE(selected(), QPoint(0, 0));
+        QCOMPARE(text->text(5, 2), QString());
+        QCOMPARE(text->text(0, count + 1000), all);
+        QCOMPARE(text->text(2, 3), all.mid(2, 1));
+
+        text->setSelection(0, 2, 3);
+        QCOMPARE(text->selectionCount(), 1);
+        QCOMPARE(selected(), QPoint(2, 3));
+        text->setSelection(0, 0, count + 1000);
+        QCOMPARE(selected(), QPoint(0, count));
+        text->removeSelection(0);
+        QCOMPARE(text->selectionCount(), 0);
+    }
+
+    // A selection dragged from right to left is told from its start to its end.
+    void backwardSelectionIsToldInOrder()
+    {
+        Window w;
+        w.form.show();
+        QTextCursor cursor = w.form.MemInfo->textCursor();
+        cursor.setPosition(40);
+        cursor.setPosition(12, QTextCursor::KeepAnchor);
+        w.form.MemInfo->setTextCursor(cursor);
+        QAccessibleTextInterface *text = accessible(w.form.MemInfo)->textInterface();
+        int start = -1;
+        int end = -1;
+        text->selection(0, &start, &end);
+        QCOMPARE(QPoint(start, end), QPoint(12, 40));
+    }
+
+    // Each character of the notice where the memo paints it: within the viewport, beneath its
+    // frame, found from any point of its box, a line's end included.
+    void noticeCharactersWhereTheyArePainted()
+    {
+        Window w;
+        w.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+        TMemo *memo = w.form.MemInfo;
+        QAccessibleTextInterface *text = accessible(memo)->textInterface();
+        const QString all = text->text(0, -1);
+        const int line = int(all.indexOf(QStringLiteral("FREEWARE")));
+        const int lineEnd = int(all.indexOf(u'\n', line));
+        QVERIFY(line > 0 && lineEnd > line);
+        for (int offset = line; offset <= lineEnd; ++offset) {
+            const QRect box = text->characterRect(offset);
+            QVERIFY2(box.width() >= 1, qPrintable(QString::number(offset)));
+            QTextCursor cursor(memo->document());
+            cursor.setPosition(offset);
+            const QPoint painted
+                = memo->viewport()->mapToGlobal(memo->cursorRect(cursor).topLeft());
+            QCOMPARE(box.topLeft(), painted);
+            for (int x : {box.center().x(), box.right()})
+                QCOMPARE(text->offsetAtPoint(QPoint(x, box.center().y())), offset);
+        }
     }
 
     void answerFieldsCanBeReadAndSet()

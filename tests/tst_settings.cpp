@@ -197,6 +197,29 @@ private slots:
                                               : after.isSymLink());
     }
 
+    // A window stays where it is put while at least 100 pixels of its title bar show on a screen.
+    void titleBarOnScreen_data()
+    {
+        QTest::addColumn<int>("shownAtTheRight");
+        QTest::addColumn<int>("shownAtTheLeft");
+        QTest::addColumn<bool>("onScreen");
+        QTest::newRow("100 pixels shown") << 100 << 100 << true;
+        QTest::newRow("99 pixels shown") << 99 << 99 << false;
+        QTest::newRow("all of it shown") << 689 << 689 << true;
+    }
+    void titleBarOnScreen()
+    {
+        QFETCH(int, shownAtTheRight);
+        QFETCH(int, shownAtTheLeft);
+        QFETCH(bool, onScreen);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize size(689, 496);
+        const QRect right(QPoint(area.right() + 1 - shownAtTheRight, area.top()), size);
+        const QRect left(QPoint(area.left() + shownAtTheLeft - size.width(), area.top()), size);
+        QCOMPARE(TForm::TitleBarOnScreen(right), onScreen);
+        QCOMPARE(TForm::TitleBarOnScreen(left), onScreen);
+    }
+
     void unwritableSettingsFile()
     {
         Window w;

@@ -183,6 +183,28 @@ class KwirloWithAScreenReader(unittest.TestCase):
             self.assertTrue(any(name.startswith(german) for name in names), (german, names))
         self.assertFalse(any(name.startswith(("Paste", "Select All")) for name in names), names)
 
+    def test_delete_and_control_shift_h_edit_a_field_from_real_keys(self):
+        """Delete erases the character after the cursor, Ctrl+Shift+H the one before it, as
+        Ctrl+H does: real key events on a real X server, the field read as a screen reader reads
+        it."""
+        self.press("OK")
+        field = self.control("Ergebnis", "text")
+        wait_for(lambda: showing(field), "the answer field uncovered")
+        box = field.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        DESKTOP.move_pointer(box.x + box.width // 2, box.y + box.height // 2)
+        DESKTOP.button(1, True)
+        DESKTOP.button(1, False)
+        text = field.queryText()
+        DESKTOP.type_text("1234")
+        wait_for(lambda: text.getText(0, -1) == "1234", "the typed digits")
+        for keys, expected in ((("Home",), "1234"), (("Delete",), "234"), (("End",), "234"),
+                               (("h", "Control_L", "Shift_L"), "23"), (("h", "Control_L"), "2")):
+            DESKTOP.tap(*keys)
+            wait_for(lambda: text.getText(0, -1) == expected and text.caretOffset >= 0,
+                     f"{expected!r} after {'+'.join(reversed(keys))}")
+        self.assertEqual(text.getText(0, -1), "2")
+
+
 if __name__ == "__main__":
     warnings.simplefilter("ignore", DeprecationWarning)
     BINARY = os.path.abspath(sys.argv[1])

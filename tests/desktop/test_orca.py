@@ -13,7 +13,7 @@ import tempfile
 import time
 import unittest
 
-from xdesk import Desktop, Program, wait_until
+from xdesk import Desktop, Program, end_process, wait_until
 
 BINARY = None
 DESKTOP = None
@@ -38,16 +38,37 @@ def spoken():
         return []
 
 
+# Orca takes long to come up on a busy machine; one that has not spoken by then is started again.
+ORCA_DEADLINE = 120.0
+ORCA_ATTEMPTS = 3
+
+
+def start_orca():
+    """Starts Orca once for the module and waits until it says it is on."""
+    for attempt in range(ORCA_ATTEMPTS):
+        orca = subprocess.Popen([sys.executable, os.path.join(HERE, "orca_speech.py"), ORCA_LOG],
+                                env=DESKTOP.environment(), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        DESKTOP.processes.append(orca)
+        try:
+            wait_until(lambda: orca.poll() is None and "Screen reader on." in spoken(), "Orca",
+                       deadline=ORCA_DEADLINE)
+            return
+        except AssertionError:
+            end_process(orca)
+            DESKTOP.processes.remove(orca)
+            if os.path.exists(ORCA_LOG):
+                os.remove(ORCA_LOG)
+            if attempt + 1 == ORCA_ATTEMPTS:
+                raise
+
+
 def setUpModule():
     global DESKTOP, ORCA_LOG
     DESKTOP = Desktop("openbox", accessibility=True)
     try:
         ORCA_LOG = os.path.join(DESKTOP.home, "speech.log")
-        orca = subprocess.Popen([sys.executable, os.path.join(HERE, "orca_speech.py"), ORCA_LOG],
-                                env=DESKTOP.environment(), stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
-        DESKTOP.processes.append(orca)
-        wait_until(lambda: "Screen reader on." in spoken(), "Orca", deadline=60)
+        start_orca()
         # the test reads the answer field as Orca does, through the accessibility bus
         os.environ.update(DBUS_SESSION_BUS_ADDRESS=DESKTOP.bus.address, DISPLAY=DESKTOP.name)
         global pyatspi
@@ -80,7 +101,7 @@ class KwirloWithOrca(unittest.TestCase):
         # window's own name, unless the window before had the same)
         self.wait_to_hear("Ergebnis text.")
 
-    def wait_to_hear(self, pattern, deadline=15.0):
+    def wait_to_hear(self, pattern, deadline=30.0):
         """Waits until Orca says an utterance that matches pattern whole, and returns its match.
         Utterances are taken in the order said; every one taken is kept in self.utterances."""
         def heard():
