@@ -143,7 +143,9 @@ void TForm::setWidth(int width)
     const QMargins frame = deviceFrame();
     const qreal ratio = devicePixelRatioF();
     const int client = clientLength(width, frame.left() + frame.right(), ratio);
-    if (!resizeClientInPlace(this, toDevice(client, ratio), std::nullopt))
+    // as Qt's own resize, nothing for the same size: device pixels rounded anew could differ
+    if (client != this->width()
+        && !resizeClientInPlace(this, toDevice(client, ratio), std::nullopt))
         resize(client, height());
 }
 
@@ -152,7 +154,8 @@ void TForm::setHeight(int height)
     const QMargins frame = deviceFrame();
     const qreal ratio = devicePixelRatioF();
     const int client = clientLength(height, frame.top() + frame.bottom(), ratio);
-    if (!resizeClientInPlace(this, std::nullopt, toDevice(client, ratio)))
+    if (client != this->height()
+        && !resizeClientInPlace(this, std::nullopt, toDevice(client, ratio)))
         resize(width(), client);
 }
 
@@ -181,6 +184,9 @@ void TForm::takeOffFrameOnceKnown(QSize outerSize)
         }
         return true;
     };
+    // Fitted at once where the window manager frames the window within moments, before the
+    // window is first painted.
+    frameQuery_.awaitFraming(this);
     if (fit())
         return;
     // Qt learns the frame some time after the window manager has framed the window; it is looked

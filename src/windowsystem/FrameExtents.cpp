@@ -121,6 +121,25 @@ QMargins FrameExtentsQuery::answer()
     return {};
 }
 
+QMargins FrameExtentsQuery::awaitFraming(const QWidget *window) const
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window->isVisible())
+        return {};
+    const auto [check] = internAtoms(connection, {"_NET_SUPPORTING_WM_CHECK"});
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    if (cardinals(connection, root, check, XCB_ATOM_WINDOW, 1).isEmpty())
+        return {};
+    const auto deadline = std::chrono::steady_clock::now() + answerDeadline;
+    do {
+        const QMargins frame = published(window);
+        if (!frame.isNull())
+            return frame;
+        std::this_thread::sleep_for(pollInterval);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return {};
+}
+
 QMargins FrameExtentsQuery::published(const QWidget *window)
 {
     xcb_connection_t *connection = x11Connection();

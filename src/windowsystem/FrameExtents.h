@@ -20,6 +20,10 @@ public:
     // The frame in device pixels, waiting briefly for the answer; null margins where no window
     // manager answers (none running, one without that request, or a platform other than X11).
     QMargins answer();
+    // Waits briefly, just after the window is first shown, for a window manager that runs to
+    // publish the frame it gave the window; returns it in device pixels, null margins where none
+    // is told by then or no window manager names itself.
+    QMargins awaitFraming(const QWidget *window) const;
     // The frame the window manager gives a window now, in device pixels; null margins where it
     // tells none.
     static QMargins published(const QWidget *window);

@@ -31,6 +31,7 @@ OK_BUTTON = (596, 404)
 # They do not answer _NET_REQUEST_FRAME_EXTENTS, so the first map is at the client's size.
 FRAME_TOLD_LATE = {"kwin_x11", "fluxbox", "wmaker", "framing"}
 STARTS_IN_A_ROW = 5
+TITLE_BARLESS = {"evilwm"}
 
 
 def setUpModule():
@@ -66,15 +67,17 @@ class WindowGeometry(unittest.TestCase):
                 f.write(settings)
         self.program = Program(DESKTOP, BINARY, self.workdir)
         self.window = self.program.window()
+        # KWin maps its frame at 1 x 1 in the screen's corner before it places it
+        wait_until(lambda: min(self.outer()[2:]) > 1, "the window framed")
         return self.window
 
     def outer(self):
         return DESKTOP.outer_geometry(self.window)
 
-    def assertNear(self, actual, expected, what):
-        if any(abs(a - e) > self.tolerance for a, e in zip(actual, expected)):
-            self.fail(f"{what}: {actual}, expected {expected} within {self.tolerance} "
-                      f"device pixels")
+    def assertNear(self, actual, expected, what, tolerance=None):
+        tolerance = self.tolerance if tolerance is None else tolerance
+        if any(abs(a - e) > tolerance for a, e in zip(actual, expected)):
+            self.fail(f"{what}: {actual}, expected {expected} within {tolerance} device pixels")
 
     def design_frame_at(self, left, top):
         """The designed outer frame at a logical position, in device pixels."""
@@ -133,23 +136,37 @@ class WindowGeometry(unittest.TestCase):
         return int(lines[1]), int(lines[2])
 
     def drag_by(self, dx, dy):
-        """Moves the frame by (dx, dy) device pixels: dragged by its title bar under a window
-        manager, configured directly without one."""
+        """Moves the frame by about (dx, dy) device pixels: dragged by its title bar under a
+        window manager, configured directly without one. Returns where the frame was left: a
+        window manager may start the move only at the pointer's first step (fluxbox does)."""
         left, top, _, _ = self.outer()
         if not WINDOW_MANAGER:
             self.window.configure(x=left + dx, y=top + dy)
-        else:
-            client_x, client_y = DESKTOP.client_origin(self.window)
-            grip = (client_x + device(100), top + (client_y - top) // 2)
-            DESKTOP.move_pointer(*grip)
-            DESKTOP.button(1, True)
-            for step in range(1, 11):
-                DESKTOP.move_pointer(grip[0] + dx * step // 10, grip[1] + dy * step // 10)
-                time.sleep(0.01)
-            DESKTOP.button(1, False)
-        DESKTOP.conn.sync()
-        wait_until(lambda: self.outer()[:2] == (left + dx, top + dy), "the moved window")
-        return left + dx, top + dy
+            DESKTOP.conn.sync()
+            wait_until(lambda: self.outer()[:2] == (left + dx, top + dy), "the moved window")
+            return left + dx, top + dy
+        client_x, client_y = DESKTOP.client_origin(self.window)
+        grip = (client_x + device(100), top + (client_y - top) // 2)
+        # evilwm draws no title bar: a window is moved with Alt held
+        held = ["Alt_L"] if WINDOW_MANAGER in TITLE_BARLESS else []
+        if held:
+            grip = (client_x + device(100), client_y + device(10))
+        for key in held:
+            DESKTOP.key(key, True)
+        DESKTOP.move_pointer(*grip)
+        DESKTOP.button(1, True)
+        for step in range(1, 11):
+            DESKTOP.move_pointer(grip[0] + dx * step // 10, grip[1] + dy * step // 10)
+            time.sleep(0.01)
+        DESKTOP.button(1, False)
+        for key in held:
+            DESKTOP.key(key, False)
+        # the window manager lets the pointer go once the move is done
+        wait_until(DESKTOP.pointer_free, "the move ended")
+        moved = wait_until(lambda: self.outer()[:2] != (left, top) and self.outer()[:2],
+                           "the moved window")
+        self.assertNear(moved, (left + dx, top + dy), "the dragged window", tolerance=dx // 5)
+        return moved
 
     # --- the cases
 
@@ -194,12 +211,12 @@ class WindowGeometry(unittest.TestCase):
     def test_dragged_enlarged_window_springs_back_and_comes_back_there(self):
         if WINDOW_MANAGER == "framing":
             self.skipTest("the test's own window manager does not move frames by the pointer")
-        # small moves: at scale 2 the window nearly fills the screen, and a window manager keeps a
-        # window that it is asked to enlarge on the screen
+        # small moves: at scale 2 the window nearly fills the screen (KWin's title bar is 73 pixels
+        # high), and a window manager keeps a window that it is asked to enlarge on the screen
         self.start(ACKNOWLEDGED % (20, 20))
         left, top = self.drag_by(device(30), device(20))
         client = self.window.get_geometry()
-        self.window.configure(width=client.width + device(80), height=client.height + device(30))
+        self.window.configure(width=client.width + device(80), height=client.height + device(10))
         DESKTOP.conn.sync()
         wait_until(lambda: self.outer()[2:] != (device(OUTER_SIZE[0]), device(OUTER_SIZE[1])),
                    "the enlarged window")
