@@ -98,9 +98,9 @@ void TForm::setLeft(int left)
 
 QMargins TForm::deviceFrame() const
 {
-    const QMargins published = FrameExtentsQuery::published(this);
-    if (!published.isNull())
-        return published;
+    const QMargins current = FrameExtentsQuery::current(this);
+    if (!current.isNull())
+        return current;
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
     const qreal ratio = devicePixelRatioF();
@@ -186,8 +186,7 @@ void TForm::takeOffFrameOnceKnown(QSize outerSize)
     };
     // Fitted at once where the window manager frames the window within moments, before the
     // window is first painted.
-    frameQuery_.awaitFraming(this);
-    if (fit())
+    if (!frameQuery_.awaitFraming(this).isNull() && fit())
         return;
     // Qt learns the frame some time after the window manager has framed the window; it is looked
     // for a second long, after which the timer holds the size anyway.

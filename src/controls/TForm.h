@@ -46,9 +46,10 @@ protected:
     void DoCreate();
 
 private:
-    // The frame around the client area in device pixels: as the window manager publishes it,
-    // else as Qt measured it. The window manager counts device pixels; whole logical pixels
-    // cannot always express a frame edge at a fractional or even an integer scale above 1.
+    // The frame around the client area in device pixels: as the window manager publishes it or
+    // as it stands on the X server, else as Qt measured it. The window manager counts device
+    // pixels; whole logical pixels cannot always express a frame edge at a fractional or even an
+    // integer scale above 1.
     QMargins deviceFrame() const;
     // The frame's outer corner in logical pixels, from the device pixels the window manager
     // placed it at where it publishes the frame: a frame edge of 1 device pixel at a scale of 2

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -65,16 +66,21 @@ xcb_connection_t *x11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-// _NET_FRAME_EXTENTS of a window (left, right, top, bottom, bounded to a sane size); none while
-// the window manager has not set it.
+// No window manager draws a frame edge this wide; one that says so is broken, and its word is not
+// taken: the frame is then measured from the windows themselves.
+constexpr uint32_t widestFrameEdge = 1024;
+
+// _NET_FRAME_EXTENTS of a window (left, right, top, bottom); none while the window manager has
+// not set it, or where it sets a width beyond any real frame.
 std::optional<QMargins> frameExtents(
     xcb_connection_t *connection, xcb_window_t window, xcb_atom_t extents)
 {
     const QList<uint32_t> frame = cardinals(connection, window, extents, XCB_ATOM_CARDINAL, 4);
-    if (frame.size() != 4)
+    if (frame.size() != 4 || std::any_of(frame.cbegin(), frame.cend(), [](uint32_t edge) {
+            return edge > widestFrameEdge;
+        }))
         return std::nullopt;
-    const auto clamped = [](uint32_t v) { return int(qMin<uint32_t>(v, 1024)); };
-    return QMargins(clamped(frame[0]), clamped(frame[2]), clamped(frame[1]), clamped(frame[3]));
+    return QMargins(int(frame[0]), int(frame[2]), int(frame[1]), int(frame[3]));
 }
 
 } // namespace
@@ -130,11 +136,25 @@ QMargins FrameExtentsQuery::awaitFraming(const QWidget *window) const
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     if (cardinals(connection, root, check, XCB_ATOM_WINDOW, 1).isEmpty())
         return {};
+    const auto [state, maximisedVertically, maximisedHorizontally, fullScreen]
+        = internAtoms(connection,
+            {"_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
+                "_NET_WM_STATE_FULLSCREEN"});
+    const auto id = xcb_window_t(window->internalWinId());
     const auto deadline = std::chrono::steady_clock::now() + answerDeadline;
     do {
         const QMargins frame = published(window);
-        if (!frame.isNull())
+        if (!frame.isNull()) {
+            // A window the window manager maps maximised or full screen keeps the size it got;
+            // Qt learns that state only once its event loop runs.
+            const QList<uint32_t> states = cardinals(connection, id, state, XCB_ATOM_ATOM, 32);
+            for (const xcb_atom_t large :
+                {maximisedVertically, maximisedHorizontally, fullScreen}) {
+                if (states.contains(large))
+                    return {};
+            }
             return frame;
+        }
         std::this_thread::sleep_for(pollInterval);
     } while (std::chrono::steady_clock::now() < deadline);
     return {};
@@ -152,9 +172,49 @@ QMargins FrameExtentsQuery::published(const QWidget *window)
         .value_or(QMargins());
 }
 
+QMargins FrameExtentsQuery::current(const QWidget *window)
+{
+    const QMargins told = published(window);
+    xcb_connection_t *connection = x11Connection();
+    if (!told.isNull() || !connection || !window->testAttribute(Qt::WA_WState_Created))
+        return told;
+    // the window's ancestor beneath the root is the frame
+    const auto id = xcb_window_t(window->internalWinId());
+    xcb_window_t frame = id;
+    for (int depth = 0; depth < 8; ++depth) {
+        const auto tree
+            = owned(xcb_query_tree_reply(connection, xcb_query_tree(connection, frame), nullptr));
+        if (!tree)
+            return {};
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        frame = tree->parent;
+    }
+    if (frame == id)
+        return {};
+    const auto outer
+        = owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, frame), nullptr));
+    const auto inner
+        = owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+    const auto origin = owned(xcb_translate_coordinates_reply(connection,
+        xcb_translate_coordinates(connection, id, outer ? outer->root : 0, 0, 0), nullptr));
+    if (!outer || !inner || !origin)
+        return {};
+    const int border = 2 * outer->border_width;
+    const QMargins measured(origin->dst_x - outer->x, origin->dst_y - outer->y,
+        outer->x + outer->width + border - origin->dst_x - inner->width,
+        outer->y + outer->height + border - origin->dst_y - inner->height);
+    const int widest = int(widestFrameEdge);
+    for (const int edge : {measured.left(), measured.top(), measured.right(), measured.bottom()}) {
+        if (edge < 0 || edge > widest)
+            return {};
+    }
+    return measured;
+}
+
 std::optional<QPoint> FrameExtentsQuery::outerCorner(const QWidget *window)
 {
-    const QMargins frame = published(window);
+    const QMargins frame = current(window);
     xcb_connection_t *connection = x11Connection();
     if (frame.isNull() || !connection)
         return std::nullopt;

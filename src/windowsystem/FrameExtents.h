@@ -22,13 +22,18 @@ public:
     QMargins answer();
     // Waits briefly, just after the window is first shown, for a window manager that runs to
     // publish the frame it gave the window; returns it in device pixels, null margins where none
-    // is told by then or no window manager names itself.
+    // is told by then, no window manager names itself, or the window was mapped maximised or
+    // full screen.
     QMargins awaitFraming(const QWidget *window) const;
     // The frame the window manager gives a window now, in device pixels; null margins where it
     // tells none.
     static QMargins published(const QWidget *window);
+    // The frame around a window now, in device pixels: as the window manager publishes it, else
+    // as measured from the window it put the window in (a window manager that publishes none, or
+    // a broken one); null margins where the window is not framed.
+    static QMargins current(const QWidget *window);
     // The outer corner of the frame around a mapped window, in device pixels on the screen: the
-    // client's place less the frame the window manager publishes. None where it publishes none.
+    // client's place less the frame around it. None where there is no frame.
     static std::optional<QPoint> outerCorner(const QWidget *window);
 
 private:

@@ -5,9 +5,10 @@ case where a program learns its frame only after it is first shown, as under KWi
 Window Maker. Like them it places a frame by the client's window gravity (ICCCM). With
 --maximise it maps every window maximised (_NET_WM_STATE and the whole screen), as a window
 manager with such a rule or for small screens does, and publishes the frame only once the window
-is mapped.
+is mapped. With --absurd it publishes a frame no window manager draws (each edge 4294967295
+pixels), as a broken one might.
 
-Usage: framing_wm.py DISPLAY [--maximise] (runs until killed)"""
+Usage: framing_wm.py DISPLAY [--maximise | --absurd] (runs until killed)"""
 
 import sys
 
@@ -26,7 +27,7 @@ def frame_corner(client, x, y):
     return x, y
 
 
-def main(name, maximise):
+def main(name, maximise, absurd):
     conn = display.Display(name)
     root = conn.screen().root
     root.change_attributes(event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
@@ -64,7 +65,10 @@ def main(name, maximise):
             frames[client.id] = frame
             client.change_save_set(X.SetModeInsert)
             client.reparent(frame, BORDER, TITLE)
-            if not maximise:
+            if absurd:
+                client.change_property(atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL, 32,
+                                       [0xFFFFFFFF] * 4)
+            elif not maximise:
                 client.change_property(atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL, 32,
                                        [BORDER, BORDER, TITLE, BORDER])
             client.map()
@@ -106,4 +110,4 @@ def main(name, maximise):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], "--maximise" in sys.argv[2:])
+    main(sys.argv[1], "--maximise" in sys.argv[2:], "--absurd" in sys.argv[2:])

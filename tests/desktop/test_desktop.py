@@ -407,6 +407,25 @@ class UnderAWindowManagerThatMaximises(UnderTheTestWindowManager):
         self.assertEqual((client.width, client.height), (whole[0] - 8, whole[1] - 22))
 
 
+class UnderAWindowManagerThatPublishesAnAbsurdFrame(UnderTheTestWindowManager):
+    """A broken window manager publishes a frame 4294967295 pixels wide on every side: the window
+    takes no notice of it, measures the frame from the windows themselves, and keeps its place
+    and its outer design size."""
+    MODE = "framing-absurd"
+
+    def test_absurd_frame_is_not_taken(self):
+        recorder = GeometryRecorder(self.desktop)
+        program_window = self.start(b"GELESEN OK\r\n300\r\n40\r\n")
+        frame = self.desktop.frame_of(program_window)
+        wait_until(lambda: recorder.since_first_map(frame)[-1][2:] == OUTER_SIZE,
+                   "the outer design size")
+        # across the timer's next tick
+        time.sleep(1.2)
+        self.assertEqual(recorder.since_first_map(frame)[-1], (40, 300) + OUTER_SIZE)
+        client = program_window.get_geometry()
+        self.assertEqual((client.width, client.height), (OUTER_SIZE[0] - 8, OUTER_SIZE[1] - 22))
+
+
 if __name__ == "__main__":
     BINARY = os.path.abspath(sys.argv[1])
     arguments = sys.argv[2:]

@@ -170,13 +170,15 @@ class Desktop:
         return env
 
     def _start_window_manager(self, name):
-        """One of WINDOW_MANAGERS, or "framing" (or "framing-maximising"): the minimal window
-        manager beside this file. Started again, by its process id, when it does not come up."""
+        """One of WINDOW_MANAGERS, or "framing" (or "framing-maximising", "framing-absurd"): the
+        minimal window manager beside this file. Started again, by its process id, when it does not come up."""
         if name.startswith("framing"):
             here = os.path.dirname(os.path.abspath(__file__))
             argv = [sys.executable, os.path.join(here, "framing_wm.py"), self.name]
             if name == "framing-maximising":
                 argv.append("--maximise")
+            elif name == "framing-absurd":
+                argv.append("--absurd")
         else:
             argv = WINDOW_MANAGERS[name]
         for attempt in range(WINDOW_MANAGER_ATTEMPTS):
