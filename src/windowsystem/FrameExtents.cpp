@@ -15,9 +15,11 @@
 
 namespace {
 
-// A window manager answers within a few milliseconds; one that has not answered by then is not
-// waited for any longer, so start-up never hangs on it.
-constexpr auto answerDeadline = std::chrono::milliseconds(200);
+// A window manager answers within a few milliseconds, and the question went out while the window
+// built its controls; one that has not answered by then is not waited for any longer (fluxbox
+// lists the request but never answers), so start-up never waits long on it. Only the size at the
+// first map depends on the answer: the place never does.
+constexpr auto answerDeadline = std::chrono::milliseconds(50);
 constexpr auto pollInterval = std::chrono::milliseconds(1);
 
 template<class Reply>
