@@ -141,22 +141,28 @@ void TForm::setWidth(int width)
 {
     // one read of the frame: the window manager is asked once per size set
     const QMargins frame = deviceFrame();
-    const qreal ratio = devicePixelRatioF();
-    const int client = clientLength(width, frame.left() + frame.right(), ratio);
+    const int client = clientLength(width, frame.left() + frame.right(), devicePixelRatioF());
     // as Qt's own resize, nothing for the same size: device pixels rounded anew could differ
-    if (client != this->width()
-        && !resizeClientInPlace(this, toDevice(client, ratio), std::nullopt))
-        resize(client, height());
+    if (client != this->width())
+        resizeClient(client, std::nullopt);
 }
 
 void TForm::setHeight(int height)
 {
     const QMargins frame = deviceFrame();
+    const int client = clientLength(height, frame.top() + frame.bottom(), devicePixelRatioF());
+    if (client != this->height())
+        resizeClient(std::nullopt, client);
+}
+
+void TForm::resizeClient(std::optional<int> width, std::optional<int> height)
+{
     const qreal ratio = devicePixelRatioF();
-    const int client = clientLength(height, frame.top() + frame.bottom(), ratio);
-    if (client != this->height()
-        && !resizeClientInPlace(this, std::nullopt, toDevice(client, ratio)))
-        resize(width(), client);
+    const auto device = [ratio](std::optional<int> length) {
+        return length ? std::optional(toDevice(*length, ratio)) : std::nullopt;
+    };
+    if (!resizeClientInPlace(this, device(width), device(height)))
+        resize(width.value_or(this->width()), height.value_or(this->height()));
 }
 
 bool TForm::isNormalState() const
@@ -177,16 +183,13 @@ void TForm::takeOffFrameOnceKnown(QSize outerSize)
             return false;
         if (isNormalState()) {
             const QSize client = clientSizeFor(outerSize);
-            const qreal ratio = devicePixelRatioF();
-            if (!resizeClientInPlace(
-                    this, toDevice(client.width(), ratio), toDevice(client.height(), ratio)))
-                resize(client);
+            resizeClient(client.width(), client.height());
         }
         return true;
     };
     // Fitted at once where the window manager frames the window within moments, before the
     // window is first painted.
-    if (!frameQuery_.awaitFraming(this).isNull() && fit())
+    if (!FrameExtentsQuery::awaitFraming(this).isNull() && fit())
         return;
     // Qt learns the frame some time after the window manager has framed the window; it is looked
     // for a second long, after which the timer holds the size anyway.

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 // A top-level window. Top, Left, Width and Height are its outer frame in screen coordinates.
 class TForm : public TControl<QWidget>
 {
@@ -51,10 +53,13 @@ private:
     // pixels; whole logical pixels cannot always express a frame edge at a fractional or even an
     // integer scale above 1.
     QMargins deviceFrame() const;
-    // The frame's outer corner in logical pixels, from the device pixels the window manager
-    // placed it at where it publishes the frame: a frame edge of 1 device pixel at a scale of 2
-    // has no place in whole logical pixels, and Qt's own frame may miss a frame window's border.
+    // The frame's outer corner in logical pixels, from the device pixels the frame is at where it
+    // is known: a frame edge of 1 device pixel at a scale of 2 has no place in whole logical
+    // pixels, and Qt's own frame may miss a frame window's border.
     QPoint outerCorner() const;
+    // Resizes the client area, in logical pixels (none: kept), in place on X11 so the frame keeps
+    // its corner; through Qt elsewhere.
+    void resizeClient(std::optional<int> width, std::optional<int> height);
     // The client size that gives the outer size, in logical pixels.
     QSize clientSizeFor(QSize outerSize) const;
     // Gives the window that outer size as soon as Qt knows the frame around it.

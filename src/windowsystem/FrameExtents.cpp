@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -68,21 +67,57 @@ xcb_connection_t *x11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-// No window manager draws a frame edge this wide; one that says so is broken, and its word is not
-// taken: the frame is then measured from the windows themselves.
-constexpr uint32_t widestFrameEdge = 1024;
+xcb_window_t rootWindow(xcb_connection_t *connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+// Where a window's top-left corner is on the screen, in device pixels.
+std::optional<QPoint> screenPosition(xcb_connection_t *connection, xcb_window_t window)
+{
+    const auto reply = owned(xcb_translate_coordinates_reply(connection,
+        xcb_translate_coordinates(connection, window, rootWindow(connection), 0, 0), nullptr));
+    if (!reply)
+        return std::nullopt;
+    return QPoint(reply->dst_x, reply->dst_y);
+}
+
+// Polls for a frame until it is found or the deadline has passed.
+template<class Find>
+std::optional<QMargins> pollBriefly(Find find)
+{
+    const auto deadline = std::chrono::steady_clock::now() + answerDeadline;
+    do {
+        if (std::optional<QMargins> frame = find())
+            return frame;
+        std::this_thread::sleep_for(pollInterval);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return std::nullopt;
+}
+
+// No window manager draws a frame edge this wide, nor one below zero; one that says so is broken,
+// and its word is not taken: the frame is then measured from the windows themselves.
+bool plausible(const QMargins &frame)
+{
+    constexpr int widestFrameEdge = 1024;
+    for (const int edge : {frame.left(), frame.top(), frame.right(), frame.bottom()}) {
+        if (edge < 0 || edge > widestFrameEdge)
+            return false;
+    }
+    return true;
+}
 
 // _NET_FRAME_EXTENTS of a window (left, right, top, bottom); none while the window manager has
-// not set it, or where it sets a width beyond any real frame.
+// not set it, or where it sets a frame no window manager draws.
 std::optional<QMargins> frameExtents(
     xcb_connection_t *connection, xcb_window_t window, xcb_atom_t extents)
 {
     const QList<uint32_t> frame = cardinals(connection, window, extents, XCB_ATOM_CARDINAL, 4);
-    if (frame.size() != 4 || std::any_of(frame.cbegin(), frame.cend(), [](uint32_t edge) {
-            return edge > widestFrameEdge;
-        }))
+    if (frame.size() != 4)
         return std::nullopt;
-    return QMargins(int(frame[0]), int(frame[2]), int(frame[1]), int(frame[3]));
+    // a value beyond the int range wraps to a negative edge, which is not plausible either
+    const QMargins margins {int(frame[0]), int(frame[2]), int(frame[1]), int(frame[3])};
+    return plausible(margins) ? std::optional(margins) : std::nullopt;
 }
 
 } // namespace
@@ -94,7 +129,7 @@ void FrameExtentsQuery::ask(QWidget *window)
         return;
     const auto [supported, request, extents] = internAtoms(
         connection, {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"});
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t root = rootWindow(connection);
     // Only then is the window made this early: where nobody answers, Qt learns the frame itself
     // once the window is mapped.
     if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE
@@ -120,46 +155,37 @@ QMargins FrameExtentsQuery::answer()
     xcb_connection_t *connection = x11Connection();
     if (!connection || !window_)
         return {};
-    const auto deadline = std::chrono::steady_clock::now() + answerDeadline;
-    do {
-        if (const auto frame = frameExtents(connection, window_, extents_))
-            return *frame;
-        std::this_thread::sleep_for(pollInterval);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return {};
+    return pollBriefly([&] {
+        return frameExtents(connection, window_, extents_);
+    }).value_or(QMargins());
 }
 
-QMargins FrameExtentsQuery::awaitFraming(const QWidget *window) const
+QMargins FrameExtentsQuery::awaitFraming(const QWidget *window)
 {
     xcb_connection_t *connection = x11Connection();
     if (!connection || !window->isVisible())
         return {};
-    const auto [check] = internAtoms(connection, {"_NET_SUPPORTING_WM_CHECK"});
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    if (cardinals(connection, root, check, XCB_ATOM_WINDOW, 1).isEmpty())
-        return {};
-    const auto [state, maximisedVertically, maximisedHorizontally, fullScreen]
+    const auto [check, state, maximisedVertically, maximisedHorizontally, fullScreen]
         = internAtoms(connection,
-            {"_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
-                "_NET_WM_STATE_FULLSCREEN"});
-    const auto id = xcb_window_t(window->internalWinId());
-    const auto deadline = std::chrono::steady_clock::now() + answerDeadline;
-    do {
-        const QMargins frame = published(window);
-        if (!frame.isNull()) {
-            // A window the window manager maps maximised or full screen keeps the size it got;
-            // Qt learns that state only once its event loop runs.
-            const QList<uint32_t> states = cardinals(connection, id, state, XCB_ATOM_ATOM, 32);
-            for (const xcb_atom_t large :
-                {maximisedVertically, maximisedHorizontally, fullScreen}) {
-                if (states.contains(large))
-                    return {};
-            }
-            return frame;
-        }
-        std::this_thread::sleep_for(pollInterval);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return {};
+            {"_NET_SUPPORTING_WM_CHECK", "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT",
+                "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN"});
+    if (cardinals(connection, rootWindow(connection), check, XCB_ATOM_WINDOW, 1).isEmpty())
+        return {};
+    const std::optional<QMargins> frame = pollBriefly([window]() -> std::optional<QMargins> {
+        const QMargins told = published(window);
+        return told.isNull() ? std::nullopt : std::optional(told);
+    });
+    if (!frame)
+        return {};
+    // A window the window manager maps maximised or full screen keeps the size it got; Qt learns
+    // that state only once its event loop runs.
+    const QList<uint32_t> states
+        = cardinals(connection, xcb_window_t(window->internalWinId()), state, XCB_ATOM_ATOM, 32);
+    for (const xcb_atom_t large : {maximisedVertically, maximisedHorizontally, fullScreen}) {
+        if (states.contains(large))
+            return {};
+    }
+    return *frame;
 }
 
 QMargins FrameExtentsQuery::published(const QWidget *window)
@@ -198,20 +224,14 @@ QMargins FrameExtentsQuery::current(const QWidget *window)
         = owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, frame), nullptr));
     const auto inner
         = owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
-    const auto origin = owned(xcb_translate_coordinates_reply(connection,
-        xcb_translate_coordinates(connection, id, outer ? outer->root : 0, 0, 0), nullptr));
+    const std::optional<QPoint> origin = screenPosition(connection, id);
     if (!outer || !inner || !origin)
         return {};
     const int border = 2 * outer->border_width;
-    const QMargins measured(origin->dst_x - outer->x, origin->dst_y - outer->y,
-        outer->x + outer->width + border - origin->dst_x - inner->width,
-        outer->y + outer->height + border - origin->dst_y - inner->height);
-    const int widest = int(widestFrameEdge);
-    for (const int edge : {measured.left(), measured.top(), measured.right(), measured.bottom()}) {
-        if (edge < 0 || edge > widest)
-            return {};
-    }
-    return measured;
+    const QMargins measured(origin->x() - outer->x, origin->y() - outer->y,
+        outer->x + outer->width + border - origin->x() - inner->width,
+        outer->y + outer->height + border - origin->y() - inner->height);
+    return plausible(measured) ? measured : QMargins();
 }
 
 std::optional<QPoint> FrameExtentsQuery::outerCorner(const QWidget *window)
@@ -220,13 +240,11 @@ std::optional<QPoint> FrameExtentsQuery::outerCorner(const QWidget *window)
     xcb_connection_t *connection = x11Connection();
     if (frame.isNull() || !connection)
         return std::nullopt;
-    const auto id = xcb_window_t(window->internalWinId());
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const auto reply = owned(xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr));
-    if (!reply)
+    const std::optional<QPoint> client
+        = screenPosition(connection, xcb_window_t(window->internalWinId()));
+    if (!client)
         return std::nullopt;
-    return QPoint(reply->dst_x - frame.left(), reply->dst_y - frame.top());
+    return *client - QPoint(frame.left(), frame.top());
 }
 
 bool resizeClientInPlace(

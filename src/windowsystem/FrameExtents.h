@@ -24,7 +24,7 @@ public:
     // publish the frame it gave the window; returns it in device pixels, null margins where none
     // is told by then, no window manager names itself, or the window was mapped maximised or
     // full screen.
-    QMargins awaitFraming(const QWidget *window) const;
+    static QMargins awaitFraming(const QWidget *window);
     // The frame the window manager gives a window now, in device pixels; null margins where it
     // tells none.
     static QMargins published(const QWidget *window);

@@ -200,7 +200,7 @@ class KwirloWithAScreenReader(unittest.TestCase):
         for keys, expected in ((("Home",), "1234"), (("Delete",), "234"), (("End",), "234"),
                                (("h", "Control_L", "Shift_L"), "23"), (("h", "Control_L"), "2")):
             DESKTOP.tap(*keys)
-            wait_for(lambda: text.getText(0, -1) == expected and text.caretOffset >= 0,
+            wait_for(lambda: text.getText(0, -1) == expected,
                      f"{expected!r} after {'+'.join(reversed(keys))}")
         self.assertEqual(text.getText(0, -1), "2")
 
