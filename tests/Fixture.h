@@ -127,7 +127,8 @@ struct WorkDir
             setSettings(*settingsBytes);
     }
     ~WorkDir() { QDir::setCurrent(previous); }
-    QString settingsPath() const { return dir.filePath(QStringLiteral("Quobel.ok")); }
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QString settingsPath() const { return path(QStringLiteral("Quobel.ok")); }
     void setSettings(const QByteArray &bytes) const
     {
         QFile file(settingsPath());

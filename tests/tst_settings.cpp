@@ -96,6 +96,9 @@ private slots:
             << QByteArray(" GELESEN OK\r\n") << true << design;
         QTest::newRow("LF only") << QByteArray("GELESEN OK\n300\n40\n") << false << QPoint(40, 300);
         QTest::newRow("CR only") << QByteArray("GELESEN OK\r300\r40\r") << false << QPoint(40, 300);
+        // LF then CR are two line ends, so every other line is empty
+        QTest::newRow("LF CR, reversed line ends")
+            << QByteArray("GELESEN OK\n\r300\n\r40\n\r") << false << QPoint(300, 159);
         QTest::newRow("last line without an end")
             << QByteArray("GELESEN OK\r\n300\r\n40") << false << QPoint(40, 300);
         QTest::newRow("one-character last line without an end, as edited by hand")
@@ -162,29 +165,38 @@ private slots:
 
     // A settings file that is not a plain file is neither waited on (a named pipe without a
     // writer) nor read without end (a device): it counts as unreadable, and the exit's save
-    // leaves it as it is.
+    // leaves it as it is. The save is tried only against the test's own stand-ins: a save that
+    // followed a link to a device would replace the device itself when run as root.
     void settingsFileThatIsNotAPlainFile_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("named pipe") << QStringLiteral("pipe");
-        QTest::newRow("link to an endless device") << QStringLiteral("device");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("named pipe") << QStringLiteral("pipe") << true;
+        QTest::newRow("link to a named pipe") << QStringLiteral("link to pipe") << true;
+        QTest::newRow("link to an endless device, loaded only")
+            << QStringLiteral("device") << false;
     }
 
     void settingsFileThatIsNotAPlainFile()
     {
         QFETCH(QString, kind);
+        QFETCH(bool, saved);
         WorkDir dir;
-        const QByteArray path = QFile::encodeName(dir.settingsPath());
-        if (kind == QLatin1String("pipe"))
-            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
-        else
-            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.settingsPath()));
+        const QString pipe = dir.path(kind == QLatin1String("pipe") ? "Quobel.ok" : "pipe");
+        if (kind != QLatin1String("device"))
+            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        if (kind != QLatin1String("pipe")) {
+            const QString target = kind == QLatin1String("device") ? "/dev/zero" : pipe;
+            QVERIFY(QFile::link(target, dir.settingsPath()));
+        }
         ErrorRecorder errors;
         TForm1 form;
         form.Timer1->setEnabled(false);
         QCOMPARE(errors.messages,
             QStringList {QStringLiteral("Cannot open file %1.").arg(dir.settingsPath())});
         verifyNoticeShown(form, true);
+        if (!saved)
+            return;
 
         form.show();
         click(form.PanExit);
@@ -192,9 +204,70 @@ private slots:
         QCOMPARE(errors.messages.last(),
             QStringLiteral("Cannot create file %1.").arg(dir.settingsPath()));
         QVERIFY2(form.isVisible(), "a failed save keeps the window open");
-        const QFileInfo after(dir.settingsPath());
-        QVERIFY(kind == QLatin1String("pipe") ? !after.isSymLink() && !after.isFile()
-                                              : after.isSymLink());
+        QVERIFY2(!QFileInfo(pipe).isFile() && !QFileInfo(pipe).isSymLink(), "the pipe is kept");
+        QCOMPARE(QFileInfo(dir.settingsPath()).isSymLink(), kind != QLatin1String("pipe"));
+    }
+
+    // A file far larger than any settings file is not read into memory: it counts as unreadable,
+    // also when it is sparse and takes no room on the disk. One of ordinary size is read.
+    void oversizedSettingsFile_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("1 MiB") << qint64(1 << 20) << true;
+        QTest::newRow("1 MiB and a byte") << qint64((1 << 20) + 1) << false;
+        QTest::newRow("3 GiB, sparse") << (qint64(3) << 30) << false;
+    }
+    void oversizedSettingsFile()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, readable);
+        WorkDir dir;
+        QFile file(dir.settingsPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("GELESEN OK\r\n300\r\n40\r\n");
+        QVERIFY(file.resize(size));
+        file.close();
+        ErrorRecorder errors;
+        TForm1 form;
+        form.Timer1->setEnabled(false);
+        if (readable) {
+            QVERIFY(errors.messages.isEmpty());
+            verifyNoticeShown(form, false);
+            QCOMPARE(QPoint(form.Left(), form.Top()), QPoint(40, 300));
+            QCOMPARE(form.MemOK->Lines()->Count(), 4);
+        } else {
+            QCOMPARE(errors.messages,
+                QStringList {QStringLiteral("Cannot open file %1.").arg(dir.settingsPath())});
+            verifyNoticeShown(form, true);
+            QCOMPARE(form.MemOK->Lines()->Count(), 0);
+        }
+    }
+
+    // A settings file that links to a regular file is read through the link, and the save writes
+    // the file it links to and keeps the link.
+    void settingsFileLinkedToARegularFile()
+    {
+        WorkDir dir;
+        const QString target = dir.path("kept/settings");
+        QVERIFY(QDir().mkpath(dir.path("kept")));
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("GELESEN OK\r\n300\r\n40\r\n");
+        file.close();
+        QVERIFY(QFile::link(target, dir.settingsPath()));
+        ErrorRecorder errors;
+        TForm1 form;
+        form.Timer1->setEnabled(false);
+        verifyNoticeShown(form, false);
+        QCOMPARE(QPoint(form.Left(), form.Top()), QPoint(40, 300));
+        form.MemOK->Lines()->setStrings(1, QStringLiteral("120"));
+        form.show();
+        click(form.PanExit);
+        QVERIFY(errors.messages.isEmpty());
+        QVERIFY2(QFileInfo(dir.settingsPath()).isSymLink(), "the link is kept");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("GELESEN OK\r\n120\r\n40\r\n"));
     }
 
     // A window stays where it is put while at least 100 pixels of its title bar show on a screen.

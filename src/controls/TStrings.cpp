@@ -12,6 +12,10 @@
 
 namespace {
 
+// The settings file the program writes is 18 bytes long; a file far larger than any text file of
+// lines is not a settings file, and reading it whole could take all the memory there is.
+constexpr qint64 largestReadableFile = 1 << 20;
+
 TStrings::SaveFault &saveFault()
 {
     static TStrings::SaveFault fault;
@@ -65,20 +69,29 @@ void TStrings::Clear()
 
 void TStrings::LoadFromFile(const QString &fileName)
 {
-    // Only a regular file is read: opening a named pipe must not wait for a writer, and a device
-    // such as /dev/zero would be read without end. Anything else counts as unreadable.
+    // Only a regular file of bounded size is read: opening a named pipe must not wait for a
+    // writer, a device such as /dev/zero would be read without end, and a huge (even sparse) file
+    // would fill the memory. Anything else counts as unreadable.
+    const auto unreadable = [&fileName]() {
+        return EFOpenError(QStringLiteral("Cannot open file %1").arg(fileName));
+    };
     const QByteArray path = QFile::encodeName(fileName);
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat status
     { };
     QFile file;
     if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || status.st_size > largestReadableFile
         || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         if (fd >= 0)
             ::close(fd);
-        throw EFOpenError(QStringLiteral("Cannot open file %1").arg(fileName));
+        throw unreadable();
     }
-    lines_ = splitLines(file.readAll());
+    // a file that grew since it was looked at is read no further than the bound
+    const QByteArray bytes = file.read(largestReadableFile + 1);
+    if (bytes.size() > largestReadableFile)
+        throw unreadable();
+    lines_ = splitLines(bytes);
     changed();
 }
 

@@ -21,7 +21,8 @@ public:
     const QStringList &List() const { return lines_; }
 
     // Each byte is one Latin-1 character; CR LF, a single CR and a single LF all end a line.
-    // Throws EFOpenError when the file cannot be opened.
+    // Throws EFOpenError when the file cannot be opened, is not a regular file or is larger than
+    // 1 MiB.
     void LoadFromFile(const QString &fileName);
     // Writes every line followed by CR LF. The file is replaced whole or not at all; throws
     // EFCreateError when it cannot be written.
