@@ -91,8 +91,19 @@ private:
     {
         const QAccessibleInterface *iface = event->accessibleInterface();
         if (recording && iface)
-            recording->events.append(
-                {event->object(), event->type(), iface->role(), iface->text(QAccessible::Name)});
+            recording->events.append({event->object(), event->type(), iface->role(), words(iface)});
+    }
+    // An object's name; for a notification, as a screen reader presents it: its name and the
+    // labels inside it.
+    static QString words(const QAccessibleInterface *iface)
+    {
+        QStringList words {iface->text(QAccessible::Name)};
+        if (iface->role() == QAccessible::Notification) {
+            for (int i = 0; i < iface->childCount(); ++i)
+                words << iface->child(i)->text(QAccessible::Name);
+        }
+        words.removeAll(QString());
+        return words.join(u' ');
     }
 };
 

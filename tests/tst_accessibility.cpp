@@ -303,7 +303,8 @@ private slots:
     }
 
     // Orca speaks a notification as it shows: the task and each verdict show one, with the words
-    // as its name; that Orca says them is checked by the desktop suite.
+    // in a label inside it, which Orca also puts on the braille display; that Orca says and
+    // brailles them is checked by the desktop suite.
     void taskAndVerdictsAreAnnounced_data()
     {
         QTest::addColumn<QStringList>("answers");
@@ -328,6 +329,16 @@ private slots:
         ScriptedRandom random({7, 5});
         QTest::mouseClick(w.form.PanNew, Qt::LeftButton);
         QCOMPARE(events.spoken(), QStringList {"7 plus 5"});
+        // The words are a label's, not the notification's name: Orca brailles only the labels,
+        // and would drop a label that repeats the name.
+        const QAccessibleInterface *notification
+            = accessible(w.form.findChild<QWidget *>(QStringLiteral("announcer")));
+        QCOMPARE(notification->role(), QAccessible::Notification);
+        QCOMPARE(notification->text(QAccessible::Name), QString());
+        QCOMPARE(notification->childCount(), 1);
+        QCOMPARE(notification->child(0)->role(), QAccessible::StaticText);
+        QCOMPARE(notification->child(0)->text(QAccessible::Name), QStringLiteral("7 plus 5"));
+        QVERIFY(!notification->child(0)->state().invisible);
         events.events.clear();
         for (const QString &answer : answers) {
             w.form.Edit1->setText(answer);

@@ -56,7 +56,8 @@ class KwirloWithAScreenReader(unittest.TestCase):
 
     def setUp(self):
         self.events = []
-        self.listener = self.events.append
+        self.announcements = []
+        self.listener = self.record
         pyatspi.Registry.registerEventListener(
             self.listener, "object:state-changed:showing", "object:state-changed:checked",
             "object:property-change:accessible-name")
@@ -104,14 +105,22 @@ class KwirloWithAScreenReader(unittest.TestCase):
                 return children[i - 1:i + 2]
         return None
 
+    def record(self, event):
+        self.events.append(event)
+        # what Orca speaks and brailles of a notification as it shows: the labels inside it
+        if (event.type == "object:state-changed:showing" and event.detail1 == 1
+                and event.source.getRoleName() == "notification"):
+            self.announcements.append(" ".join(
+                label.name for label in event.source
+                if label.getRoleName() == "label" and showing(label)))
+
+    def forget(self):
+        self.events.clear()
+        self.announcements.clear()
+
     def announced(self, text):
-        """Whether a notification became showing with text as its name: what Orca speaks."""
-        for event in self.events:
-            if (event.type == "object:state-changed:showing" and event.detail1 == 1
-                    and event.source.getRoleName() == "notification"
-                    and event.source.name == text):
-                return True
-        return False
+        """Whether a notification became showing with a label of that text inside it."""
+        return text in self.announcements
 
     def test_a_task_posed_answered_and_judged_through_the_accessibility_stack(self):
         self.assertEqual(self.frame.name, "Kwirlo V1.3")
@@ -128,7 +137,7 @@ class KwirloWithAScreenReader(unittest.TestCase):
         choices = [c for c in self.frame if c.getRoleName() == "radio button"]
         self.assertEqual([c.name for c in choices],
                          ["plus", "minus", "mal", "geteilt durch", "alle gemischt"])
-        self.events.clear()
+        self.forget()
         self.press("geteilt durch")
         wait_for(lambda: any(e.type == "object:state-changed:checked" and e.detail1 == 1
                              and e.source.name == "geteilt durch" for e in self.events),
@@ -153,7 +162,7 @@ class KwirloWithAScreenReader(unittest.TestCase):
             with self.subTest(verdict=verdict):
                 self.assertTrue(result.setTextContents(str(answer)))
                 self.assertTrue(rest.setTextContents(str(remainder)))
-                self.events.clear()
+                self.forget()
                 self.press("RICHTIG ?")
                 wait_for(lambda: self.announced(verdict), f"{verdict!r} announced")
                 print(f"events for {verdict!r}:", file=sys.stderr)
@@ -167,7 +176,7 @@ class KwirloWithAScreenReader(unittest.TestCase):
         self.press("OK")
         field = self.control("Ergebnis", "text")
         wait_for(lambda: showing(field), "the answer field uncovered")
-        self.events.clear()
+        self.forget()
         box = field.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         DESKTOP.move_pointer(box.x + box.width // 2, box.y + box.height // 2)
         DESKTOP.button(3, True)

@@ -1,7 +1,8 @@
 """Kwirlo with the screen reader Orca, as a child who cannot see the screen uses it: Orca runs on the
 test's own X server (under openbox), session bus and accessibility bus; the program is driven
-with real clicks and keys, and with Orca's own flat review keys; what Orca says is read from its
-speech log, line by line as it speaks.
+with real clicks and keys, and with Orca's own flat review keys; what Orca says and what it shows
+on the braille display are read from its speech and braille logs, line by line as it presents
+them.
 
 Usage: test_orca.py KWIRLO_BINARY [unittest arguments]"""
 
@@ -29,13 +30,23 @@ RESULT = (384, 144)
 REMAINDER = (592, 144)
 
 
-def spoken():
-    """Everything Orca has said so far, an utterance a line."""
+def presented(kind):
+    """Everything Orca has presented so far of one kind ("SPEECH OUTPUT" or "BRAILLE LINE"), an
+    utterance or a braille line at a time."""
     try:
         with open(ORCA_LOG, encoding="utf-8") as f:
-            return [m.group(1) for m in re.finditer(r"^SPEECH OUTPUT: '(.*?)'(?: \{.*\})?$", f.read(), re.M)]
+            text = f.read()
     except FileNotFoundError:
         return []
+    return [m.group(1) for m in re.finditer(rf"^{kind}: +'(.*?)'(?: \{{.*\}})?$", text, re.M)]
+
+
+def spoken():
+    return presented("SPEECH OUTPUT")
+
+
+def brailled():
+    return presented("BRAILLE LINE")
 
 
 # Orca takes long to come up on a busy machine; one that has not spoken by then is started again.
@@ -89,6 +100,8 @@ class KwirloWithOrca(unittest.TestCase):
         workdir = tempfile.mkdtemp(prefix="kwirlo-orca-", dir=DESKTOP.home)
         self.heard = len(spoken())
         self.utterances = []
+        self.read = len(brailled())
+        self.braille_lines = []
         self.last_click = (0.0, None)
         self.reviewing = False
         self.program = Program(DESKTOP, BINARY, workdir, {
@@ -118,6 +131,35 @@ class KwirloWithOrca(unittest.TestCase):
             return wait_until(heard, f"Orca to say {pattern!r}", deadline)
         except AssertionError:
             self.fail(f"Orca did not say {pattern!r}; it said {self.utterances}")
+
+    def wait_to_read(self, pattern, deadline=30.0):
+        """Waits until Orca shows a braille line that matches pattern whole, and returns its
+        match. Lines are taken in the order shown; every one taken is kept in self.braille_lines."""
+        def read():
+            everything = brailled()
+            while self.read < len(everything):
+                line = everything[self.read]
+                self.read += 1
+                self.braille_lines.append(line)
+                match = re.fullmatch(pattern, line)
+                if match:
+                    return match
+            return None
+        try:
+            return wait_until(read, f"Orca to braille {pattern!r}", deadline)
+        except AssertionError:
+            self.fail(f"Orca did not braille {pattern!r}; it showed {self.braille_lines}")
+
+    def wait_for_announcement(self, pattern):
+        """Waits until Orca presents a notification with words that match pattern: it says the
+        role, then the words (with the full stop it adds after a word), and shows the same words
+        on the braille display. Returns the match of the words."""
+        self.wait_to_hear(r"notification\.?")
+        said = self.wait_to_hear(rf"(?:{pattern})\.?")
+        shown = self.wait_to_read(pattern)
+        self.assertEqual(said.group(0).rstrip("."), shown.group(0).rstrip("."),
+                         "the braille display shows the words spoken")
+        return shown
 
     def click(self, point):
         # two clicks on one spot within the double-click time are one double-click
@@ -190,9 +232,13 @@ class KwirloWithOrca(unittest.TestCase):
                 continue
         return None
 
-    def assert_nothing_empty_said(self):
-        for utterance in self.utterances:
-            self.assertNotRegex(utterance, r"^(notification|alert)\W*$", "a role without words")
+    def assert_nothing_empty_presented(self):
+        """No notification without words: the role is always followed by words, and no braille
+        line is empty."""
+        for role, words in zip(self.utterances, self.utterances[1:] + [""]):
+            if re.fullmatch(r"(notification|alert)\W*", role):
+                self.assertRegex(words, r"\w", f"a role without words in {self.utterances}")
+        self.assertNotIn("", self.braille_lines, "an empty braille line")
 
     def test_notice_read_and_every_panel_clicked_through_flat_review(self):
         """A child who cannot see the screen: the notice read line by line, then "OK", a kind of
@@ -213,30 +259,30 @@ class KwirloWithOrca(unittest.TestCase):
 
         self.review_to("NEUE AUFGABE")
         DESKTOP.tap("KP_Divide")
-        task = self.wait_to_hear(r"notification (\d+) mal (\d+)\.?")
+        task = self.wait_for_announcement(r"(\d+) mal (\d+)")
         self.type_answer(str(int(task.group(1)) * int(task.group(2))))
         self.review_to("RICHTIG ?")
         DESKTOP.tap("KP_Divide")
-        self.wait_to_hear(r"notification RICHTIG !!!")
-        self.assert_nothing_empty_said()
+        self.wait_for_announcement(r"RICHTIG !!!")
+        self.assert_nothing_empty_presented()
 
     def test_the_task_and_every_verdict_heard(self):
         self.click((596, 404))  # "OK"
         wait_until(lambda: self.program.settings() == ACKNOWLEDGED, "the notice acknowledged")
         self.click(NEW_TASK)
-        task = self.wait_to_hear(r"notification (\d+) plus (\d+)\.?")
+        task = self.wait_for_announcement(r"(\d+) plus (\d+)")
         a, b = int(task.group(1)), int(task.group(2))
 
         self.type_answer(str(a + b))
         for verdict in ("RICHTIG !!!", "RICHTIG !!!"):
             self.click(CHECK)
-            self.wait_to_hear(f"notification {re.escape(verdict)}")
+            self.wait_for_announcement(re.escape(verdict))
         for answer, verdict in ((a + b + 1, "EIN BISSCHEN DANEBEN !"),
                                 (a + b + 7, "LEIDER FALSCH !"), ("", "Da fehlt noch eine Ansage!")):
             self.type_answer(str(answer))
             self.click(CHECK)
-            self.wait_to_hear(f"notification {re.escape(verdict)}")
-        self.assert_nothing_empty_said()
+            self.wait_for_announcement(re.escape(verdict))
+        self.assert_nothing_empty_presented()
 
     def test_every_kind_of_task_is_spoken_in_words(self):
         self.click((596, 404))  # "OK"
@@ -245,8 +291,12 @@ class KwirloWithOrca(unittest.TestCase):
             with self.subTest(words):
                 self.click(SELECTORS[words])
                 self.click(NEW_TASK)
-                self.wait_to_hear(rf"notification \d+ {words} \d+\.?")
-        self.assert_nothing_empty_said()
+                task = self.wait_for_announcement(rf"\d+ {words} \d+").group(0)
+                # the task stays on the display: Orca's flat review of the task line brailles it
+                self.review_to(task.split()[0])
+                self.wait_to_read(rf".*(^|\s){re.escape(task)}(\s.*|$)")
+                self.leave_review()
+        self.assert_nothing_empty_presented()
 
 
 if __name__ == "__main__":
