@@ -161,11 +161,13 @@ private slots:
             << QStringList {QStringLiteral("'3%1' is not a valid integer value.")
                                 .arg(QStringLiteral("\u00000"))};
         QTest::newRow("NUL bytes only") << QByteArray(64, '\0') << QStringList();
-        QTest::newRow("1 MB top line")
-            << "GELESEN OK\r\n" + QByteArray(1 << 20, '7') + "\r\n1\r\n"
-            << QStringList {"'" + QString(1 << 20, u'7') + "' is not a valid integer value."};
-        QTest::newRow("1 MB line after the position")
-            << acknowledgedSettings + QByteArray(1 << 20, 'x') << QStringList();
+        // the longest lines a readable file (up to 1 MiB) can hold
+        const int longest = (1 << 20) - 32;
+        QTest::newRow("1 MiB top line")
+            << "GELESEN OK\r\n" + QByteArray(longest, '7') + "\r\n1\r\n"
+            << QStringList {"'" + QString(longest, u'7') + "' is not a valid integer value."};
+        QTest::newRow("1 MiB line after the position")
+            << acknowledgedSettings + QByteArray(longest, 'x') << QStringList();
     }
     void brokenFilesStartWithTheDesignedMessages()
     {
@@ -197,22 +199,24 @@ private slots:
         }
     }
 
+    // A file far larger than any settings file is refused unread: memory stays bounded.
     void hundredMegabyteFile()
     {
         QByteArray bytes("GELESEN OK\r\n300\r\n40\r\n");
         const QByteArray line = QByteArray(98, 'z') + "\r\n";
         while (bytes.size() < 100 * 1024 * 1024)
             bytes += line;
+        WorkDir dir(bytes);
+        bytes.clear();
+        bytes.squeeze();
         const long before = peakResidentKiB();
-        Window w(bytes);
-        QVERIFY(w.errors.messages.isEmpty());
-        QVERIFY(!w.form.MemInfo->Visible());
-        QCOMPARE(w.form.Top(), 300);
-        w.form.Timer1Timer(&w.form);
-        click(w.form.PanExit);
-        QCOMPARE(w.dir.settings().size(), bytes.size());
+        ErrorRecorder errors;
+        TForm1 form;
+        QCOMPARE(errors.messages,
+            QStringList {QStringLiteral("Cannot open file %1.").arg(dir.settingsPath())});
+        QVERIFY(form.MemInfo->Visible());
         const long grownMiB = (peakResidentKiB() - before) / 1024;
-        QVERIFY2(grownMiB < 1500, qPrintable(QStringLiteral("%1 MiB").arg(grownMiB)));
+        QVERIFY2(grownMiB < 50, qPrintable(QStringLiteral("%1 MiB").arg(grownMiB)));
     }
 };
 

@@ -23,12 +23,21 @@ int placeable(int position)
 
 } // namespace
 
+QRect TForm::DesktopArea(const QScreen *screen)
+{
+    // Qt keeps each screen's corner in device pixels and scales only what lies beyond it.
+    const QPoint corner = screen->geometry().topLeft();
+    const qreal ratio = screen->devicePixelRatio();
+    const QPoint scaledCorner(qRound(corner.x() / ratio), qRound(corner.y() / ratio));
+    return screen->availableGeometry().translated(scaledCorner - corner);
+}
+
 bool TForm::TitleBarOnScreen(const QRect &outer)
 {
     const QRect titleBar(outer.left(), outer.top(), outer.width(), titleBarHeight);
     const auto screens = QGuiApplication::screens();
     for (const QScreen *screen : screens) {
-        const QRect area = screen->availableGeometry();
+        const QRect area = DesktopArea(screen);
         const QRect seen = area.intersected(titleBar);
         if (titleBar.top() >= area.top() && seen.height() == titleBarHeight
             && seen.width() >= qMin(titleBarMinimumVisible, outer.width()))
@@ -115,7 +124,7 @@ QPoint TForm::outerCorner() const
     const std::optional<QPoint> corner
         = isVisible() ? FrameExtentsQuery::outerCorner(this) : std::nullopt;
     if (!corner)
-        return frameGeometry().topLeft();
+        return isVisible() ? desktopPosition(frameGeometry().topLeft()) : frameGeometry().topLeft();
     const qreal ratio = devicePixelRatioF();
     return QPoint(toLogical(corner->x(), ratio), toLogical(corner->y(), ratio));
 }
@@ -204,13 +213,40 @@ void TForm::takeOffFrameOnceKnown(QSize outerSize)
     watch->start();
 }
 
+QPoint TForm::qtPosition(QPoint desktop) const
+{
+    // Qt maps a top-level position to device pixels about the corner of the window's screen.
+    const QScreen *screen = windowHandle() ? windowHandle()->screen() : nullptr;
+    if (!screen)
+        return desktop;
+    const qreal ratio = screen->devicePixelRatio();
+    const QPoint corner = screen->geometry().topLeft();
+    const auto along = [ratio](int desktop, int corner) {
+        return corner + toLogical(toDevice(desktop, ratio) - corner, ratio);
+    };
+    return QPoint(along(desktop.x(), corner.x()), along(desktop.y(), corner.y()));
+}
+
+QPoint TForm::desktopPosition(QPoint qt) const
+{
+    const QScreen *screen = windowHandle() ? windowHandle()->screen() : nullptr;
+    if (!screen)
+        return qt;
+    const qreal ratio = screen->devicePixelRatio();
+    const QPoint corner = screen->geometry().topLeft();
+    const auto along = [ratio](int qt, int corner) {
+        return toLogical(corner + toDevice(qt - corner, ratio), ratio);
+    };
+    return QPoint(along(qt.x(), corner.x()), along(qt.y(), corner.y()));
+}
+
 void TForm::ShowOnScreen()
 {
     // Not mapped yet, the window has no frame: its position and size stand for the outer frame's.
     QRect outer(pos(), size());
     if (!TitleBarOnScreen(outer)) {
         if (const QScreen *primary = QGuiApplication::primaryScreen()) {
-            const QRect area = primary->availableGeometry();
+            const QRect area = DesktopArea(primary);
             outer.moveCenter(area.center());
             // a window larger than the screen keeps its title bar at the top
             outer.moveTo(qMax(outer.left(), area.left()), qMax(outer.top(), area.top()));
@@ -231,7 +267,7 @@ void TForm::ShowOnScreen()
     // Above scale 1 Qt tells an unset base size as a negative one, which fluxbox takes for the
     // window's size (65534 pixels wide); none is told as 0 x 0.
     handle->setBaseSize(QSize(0, 0));
-    handle->setFramePosition(outer.topLeft());
+    handle->setFramePosition(qtPosition(outer.topLeft()));
     show();
     if (frame.isNull())
         takeOffFrameOnceKnown(outer.size());

@@ -8,7 +8,11 @@
 
 #include <optional>
 
-// A top-level window. Top, Left, Width and Height are its outer frame in screen coordinates.
+class QScreen;
+
+// A top-level window. Top, Left, Width and Height are its outer frame in desktop coordinates: the
+// X screen's device pixels divided by the display scale, the same on every monitor, so that at
+// scale 1 they are the screen's pixels and at scale 2 half of them.
 class TForm : public TControl<QWidget>
 {
     Q_OBJECT
@@ -42,6 +46,8 @@ public:
     // Whether the top strip of an outer frame, which a user needs to drag the window back, is on
     // a screen.
     static bool TitleBarOnScreen(const QRect &outer);
+    // The part of a screen that windows are placed in, in desktop coordinates.
+    static QRect DesktopArea(const QScreen *screen);
 
 protected:
     // Runs OnCreate once the controls exist; a failure is reported and the window still built.
@@ -57,6 +63,11 @@ private:
     // is known: a frame edge of 1 device pixel at a scale of 2 has no place in whole logical
     // pixels, and Qt's own frame may miss a frame window's border.
     QPoint outerCorner() const;
+    // The position Qt takes for a place in desktop coordinates: Qt counts a window's position on
+    // a monitor from that monitor's corner.
+    QPoint qtPosition(QPoint desktop) const;
+    // And back: the place in desktop coordinates of a position as Qt counts it.
+    QPoint desktopPosition(QPoint qt) const;
     // Resizes the client area, in logical pixels (none: kept), in place on X11 so the frame keeps
     // its corner; through Qt elsewhere.
     void resizeClient(std::optional<int> width, std::optional<int> height);

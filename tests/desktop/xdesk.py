@@ -107,7 +107,8 @@ class Desktop:
     """An Xvfb of its own, announced through -displayfd, optionally with a window manager on it,
     at a display scale set as desktops set it (Xft.dpi, which Qt follows)."""
 
-    def __init__(self, window_manager=None, width=1280, height=1024, scale=1, accessibility=False):
+    def __init__(self, window_manager=None, width=1280, height=1024, scale=1, accessibility=False,
+                 monitors=None):
         self.processes = []
         self.recorders = []
         self.bus = None
@@ -123,6 +124,8 @@ class Desktop:
                 self.root.change_property(self.atom("RESOURCE_MANAGER"), Xatom.STRING, 8,
                                           b"Xft.dpi:\t%d\n" % round(96 * scale))
                 self.conn.sync()
+            if monitors:
+                self.set_monitors(monitors)
             if accessibility or window_manager in WINDOW_MANAGERS:
                 self.bus = SessionBus(self.environment(), accessibility)
             self.window_manager = window_manager
@@ -155,6 +158,19 @@ class Desktop:
                         raise RuntimeError("Xvfb closed -displayfd without a display number")
                     number += chunk
         self.name = ":" + number.decode().strip()
+
+    def set_monitors(self, monitors):
+        """Splits the screen into RandR monitors, each (x, y, width, height) in device pixels, the
+        first of them primary, as a desktop with several monitors shows it to its programs."""
+        for i, (x, y, width, height) in enumerate(monitors):
+            # the first takes the screen's output, which replaces the monitor the server made
+            subprocess.run(["xrandr", "--setmonitor", f"M{i}",
+                            f"{width}/{width // 4}x{height}/{height // 4}+{x}+{y}",
+                            "screen" if i == 0 else "none"],
+                           env=self.environment(), check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["xrandr", "--output", "screen", "--primary"], env=self.environment(),
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.monitors = list(monitors)
 
     def environment(self):
         env = {key: value for key, value in os.environ.items()
