@@ -262,12 +262,16 @@ void TForm::ShowOnScreen()
     // corner there itself, whether or not it has told the frame. The native window gets its size
     // first, or showing it would set the client's position.
     create();
+    // The widget keeps the same position as its native window, or showing it would move the
+    // window back to where the widget thinks it is.
+    const QPoint position = qtPosition(outer.topLeft());
+    move(position);
     QWindow *handle = windowHandle();
     handle->resize(size());
     // Above scale 1 Qt tells an unset base size as a negative one, which fluxbox takes for the
     // window's size (65534 pixels wide); none is told as 0 x 0.
     handle->setBaseSize(QSize(0, 0));
-    handle->setFramePosition(qtPosition(outer.topLeft()));
+    handle->setFramePosition(position);
     show();
     if (frame.isNull())
         takeOffFrameOnceKnown(outer.size());

@@ -1,5 +1,6 @@
 """A minimal reparenting window manager for the desktop tests: it frames every window that asks
-to be mapped (a border and a title strip), follows configure requests, and publishes
+to be mapped (a border and a title strip), follows configure requests, lets the frame go with its
+window (so a window id the server hands out again is framed afresh), and publishes
 _NET_FRAME_EXTENTS once a window is framed, but never answers _NET_REQUEST_FRAME_EXTENTS: the
 case where a program learns its frame only after it is first shown, as under KWin, fluxbox and
 Window Maker. Like them it places a frame by the client's window gravity (ICCCM). With
@@ -61,7 +62,8 @@ def main(name, maximise, absurd):
                 client.configure(width=width, height=height)
             frame = root.create_window(x, y, width + 2 * BORDER, height + TITLE + BORDER,
                                        0, X.CopyFromParent, background_pixel=0x336699,
-                                       event_mask=X.SubstructureRedirectMask)
+                                       event_mask=X.SubstructureRedirectMask
+                                       | X.SubstructureNotifyMask)
             frames[client.id] = frame
             client.change_save_set(X.SetModeInsert)
             client.reparent(frame, BORDER, TITLE)
