@@ -1,10 +1,10 @@
 #include "TForm.h"
 
 #include "runtime/Application.h"
+#include "windowsystem/FrameTracker.h"
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -54,6 +54,16 @@ int toDevice(int logical, qreal ratio)
     return qRound(logical * ratio);
 }
 
+QPoint toDevice(QPoint logical, qreal ratio)
+{
+    return QPoint(toDevice(logical.x(), ratio), toDevice(logical.y(), ratio));
+}
+
+QSize toDevice(QSize logical, qreal ratio)
+{
+    return QSize(toDevice(logical.width(), ratio), toDevice(logical.height(), ratio));
+}
+
 int toLogical(int device, qreal ratio)
 {
     return qRound(device / ratio);
@@ -79,6 +89,8 @@ QSize clientSize(QSize outer, const QMargins &frame, qreal ratio)
 }
 
 } // namespace
+
+TForm::~TForm() = default;
 
 TForm::TForm(QWidget *parent)
     : TControl<QWidget>(parent)
@@ -107,9 +119,9 @@ void TForm::setLeft(int left)
 
 QMargins TForm::deviceFrame() const
 {
-    const QMargins current = FrameExtentsQuery::current(this);
-    if (!current.isNull())
-        return current;
+    if (tracker_ && tracker_->framing() != FrameTracker::Framing::NotKnownYet)
+        return tracker_->frame();
+    // not mapped yet, or not on X11: the frame as Qt knows it
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
     const qreal ratio = devicePixelRatioF();
@@ -121,10 +133,16 @@ QMargins TForm::deviceFrame() const
 QPoint TForm::outerCorner() const
 {
     // unmapped, the window's position stands for the frame's
-    const std::optional<QPoint> corner
-        = isVisible() ? FrameExtentsQuery::outerCorner(this) : std::nullopt;
+    if (!isVisible())
+        return frameGeometry().topLeft();
+    std::optional<QPoint> corner;
+    if (tracker_) {
+        // without a frame, the client's corner is the outer one
+        corner = tracker_->framing() == FrameTracker::Framing::Framed ? tracker_->outerCorner()
+                                                                      : tracker_->clientCorner();
+    }
     if (!corner)
-        return isVisible() ? desktopPosition(frameGeometry().topLeft()) : frameGeometry().topLeft();
+        return desktopPosition(frameGeometry().topLeft());
     const qreal ratio = devicePixelRatioF();
     return QPoint(toLogical(corner->x(), ratio), toLogical(corner->y(), ratio));
 }
@@ -185,32 +203,39 @@ void TForm::DoCreate()
         Application::dispatch([this] { onCreate_(this); });
 }
 
-void TForm::takeOffFrameOnceKnown(QSize outerSize)
+void TForm::followFrame(QSize outerSize, QPoint deviceCorner)
 {
-    const auto fit = [this, outerSize] {
-        if (deviceFrame().isNull())
-            return false;
-        if (isNormalState()) {
-            const QSize client = clientSizeFor(outerSize);
-            resizeClient(client.width(), client.height());
+    // As soon as the server tells of a frame, before the window is first painted: the window takes
+    // the outer size that frame leaves, again whenever the frame changes its size. A frame that a
+    // window manager which publishes none has put elsewhere than asked (one that places the client
+    // where the frame belongs) is put where it belongs, once. A window maximised or full screen
+    // keeps the size it has.
+    auto follow = [this, outerSize, deviceCorner, fitted = QMargins(), placed = false]() mutable {
+        if (tracker_->framing() != FrameTracker::Framing::Framed || !isNormalState()
+            || tracker_->maximised())
+            return;
+        // one that publishes frames may still be drawing this one
+        if (tracker_->publishesFrames() && !tracker_->framePublished())
+            return;
+        const QMargins frame = tracker_->frame();
+        std::optional<QSize> client;
+        if (frame != fitted) {
+            fitted = frame;
+            client = clientSize(outerSize, frame, devicePixelRatioF());
         }
-        return true;
+        std::optional<QPoint> corner;
+        if (!placed && !tracker_->publishesFrames()) {
+            placed = true;
+            if (tracker_->outerCorner() != deviceCorner)
+                corner = deviceCorner;
+        }
+        // one request, so the frame changes once
+        if ((client && *client != size()) || corner) {
+            const QSize length = toDevice(client.value_or(size()), devicePixelRatioF());
+            resizeClientInPlace(this, length.width(), length.height(), corner);
+        }
     };
-    // Fitted at once where the window manager frames the window within moments, before the
-    // window is first painted.
-    if (!FrameExtentsQuery::awaitFraming(this).isNull() && fit())
-        return;
-    // Qt learns the frame some time after the window manager has framed the window; it is looked
-    // for a second long, after which the timer holds the size anyway.
-    auto *watch = new QTimer(this);
-    watch->setInterval(20);
-    connect(watch, &QTimer::timeout, this, [watch, fit, ticks = 0]() mutable {
-        if (fit() || ++ticks == 50) {
-            watch->stop();
-            watch->deleteLater();
-        }
-    });
-    watch->start();
+    tracker_->setOnChange(follow);
 }
 
 QPoint TForm::qtPosition(QPoint desktop) const
@@ -272,7 +297,7 @@ void TForm::ShowOnScreen()
     // window's size (65534 pixels wide); none is told as 0 x 0.
     handle->setBaseSize(QSize(0, 0));
     handle->setFramePosition(position);
+    tracker_ = std::make_unique<FrameTracker>(this);
+    followFrame(outer.size(), toDevice(outer.topLeft(), devicePixelRatioF()));
     show();
-    if (frame.isNull())
-        takeOffFrameOnceKnown(outer.size());
 }

@@ -6,8 +6,10 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
+class FrameTracker;
 class QScreen;
 
 // A top-level window. Top, Left, Width and Height are its outer frame in desktop coordinates: the
@@ -19,6 +21,7 @@ class TForm : public TControl<QWidget>
 
 public:
     explicit TForm(QWidget *parent = nullptr);
+    ~TForm() override;
 
     QString Caption() const { return windowTitle(); }
     void setCaption(const QString &caption) { setWindowTitle(caption); }
@@ -73,11 +76,14 @@ private:
     void resizeClient(std::optional<int> width, std::optional<int> height);
     // The client size that gives the outer size, in logical pixels.
     QSize clientSizeFor(QSize outerSize) const;
-    // Gives the window that outer size as soon as Qt knows the frame around it.
-    void takeOffFrameOnceKnown(QSize outerSize);
+    // Gives the framed window that outer size, and its frame that corner, as soon as the window
+    // manager has framed it.
+    void followFrame(QSize outerSize, QPoint deviceCorner);
     TColor color_ = clWindow;
     TNotifyEvent onCreate_;
     // made first, so it lies beneath every control
     Announcer *announcer_ = new Announcer(this);
     FrameExtentsQuery frameQuery_;
+    // what the X server tells of the window once it is shown
+    std::unique_ptr<FrameTracker> tracker_;
 };

@@ -9,6 +9,7 @@ follows the frame as soon as it is known, without the frame moving.
 Usage: test_geometry.py KWIRLO_BINARY WINDOW_MANAGER SCALE [unittest args], where WINDOW_MANAGER is
 none, framing or one of xdesk.WINDOW_MANAGERS"""
 
+import math
 import os
 import sys
 import tempfile
@@ -29,9 +30,12 @@ ACKNOWLEDGED = b"GELESEN OK\r\n%d\r\n%d\r\n"
 EXIT = (544, 384)
 OK_BUTTON = (596, 404)
 # They do not answer _NET_REQUEST_FRAME_EXTENTS, so the first map is at the client's size.
-FRAME_TOLD_LATE = {"kwin_x11", "fluxbox", "wmaker", "framing"}
+FRAME_TOLD_LATE = {"kwin_x11", "fluxbox", "wmaker", "framing", "blackbox", "pekwm"}
 STARTS_IN_A_ROW = 5
 TITLE_BARLESS = {"evilwm"}
+# They place the client where the frame belongs when they first map it; the program then puts the
+# frame where it belongs, with its size, in one change.
+GRAVITY_IGNORED = {"pekwm"}
 
 
 def setUpModule():
@@ -43,8 +47,13 @@ def tearDownModule():
     DESKTOP.close()
 
 
+def rounded(value):
+    """Rounded as Qt rounds (qRound): halves away from zero."""
+    return int(math.floor(abs(value) + 0.5)) * (1 if value >= 0 else -1)
+
+
 def device(logical):
-    return round(logical * SCALE)
+    return rounded(logical * SCALE)
 
 
 class WindowGeometry(unittest.TestCase):
@@ -89,9 +98,15 @@ class WindowGeometry(unittest.TestCase):
         return tuple(area[:4]) if area else (0, 0) + SCREEN
 
     def centred_frame(self):
+        """Centred as the program centres: in logical pixels, on the work area as Qt scales it
+        (its corner kept, its size rounded), with QRect's arithmetic."""
         x, y, width, height = self.work_area()
-        w, h = device(OUTER_SIZE[0]), device(OUTER_SIZE[1])
-        return (x + (width - w) // 2, y + (height - h) // 2, w, h)
+        left, top = rounded(x / SCALE), rounded(y / SCALE)
+        right, bottom = left + rounded(width / SCALE) - 1, top + rounded(height / SCALE) - 1
+        centre_x, centre_y = (left + right) // 2, (top + bottom) // 2
+        corner = (max(centre_x - (OUTER_SIZE[0] - 1) // 2, left),
+                  max(centre_y - (OUTER_SIZE[1] - 1) // 2, top))
+        return (device(corner[0]), device(corner[1]), device(OUTER_SIZE[0]), device(OUTER_SIZE[1]))
 
     def mapped_geometries(self, recorder, frame):
         """The frame's geometries from its first map on; a frame mapped before the window manager
@@ -114,7 +129,8 @@ class WindowGeometry(unittest.TestCase):
         seen = self.mapped_geometries(recorder, frame)
         print(f"\n{WINDOW_MANAGER} x{SCALE} {what}: {seen}", file=sys.stderr)
         if WINDOW_MANAGER in FRAME_TOLD_LATE and len(seen) == 2:
-            self.assertNear(seen[0][:2], expected[:2], f"{what}, first map")
+            if WINDOW_MANAGER not in GRAVITY_IGNORED:
+                self.assertNear(seen[0][:2], expected[:2], f"{what}, first map")
             seen = seen[1:]
         self.assertEqual(len(seen), 1, f"{what}: the frame changed after its first map: {seen}")
         self.assertNear(seen[0], expected, what)
@@ -209,8 +225,8 @@ class WindowGeometry(unittest.TestCase):
             self.assertNear(again[:2], placed[:2], f"start {start + 2}: where it was")
 
     def test_dragged_enlarged_window_springs_back_and_comes_back_there(self):
-        if WINDOW_MANAGER == "framing":
-            self.skipTest("the test's own window manager does not move frames by the pointer")
+        if WINDOW_MANAGER in ("framing", "blackbox", "pekwm"):
+            self.skipTest(f"{WINDOW_MANAGER} does not move frames by the XTest pointer")
         # small moves: at scale 2 the window nearly fills the screen (KWin's title bar is 73 pixels
         # high), and a window manager keeps a window that it is asked to enlarge on the screen
         self.start(ACKNOWLEDGED % (20, 20))

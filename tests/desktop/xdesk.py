@@ -95,6 +95,8 @@ WINDOW_MANAGERS = {
     "fluxbox": ["fluxbox"],
     "wmaker": ["wmaker", "--no-dock", "--no-clip", "--dont-restore"],
     "evilwm": ["evilwm"],
+    "blackbox": ["blackbox"],
+    "pekwm": ["pekwm"],
 }
 # How long a window manager may take to come up before it is started again: KWin on Xvfb sometimes
 # takes tens of seconds, and now and then does not come up at all.

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QList>
+#include <QMargins>
+#include <QPoint>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// What the X server says of a mapped top-level window and the frame the window manager put around
+// it, kept as it last reported it. Each fact is asked for once after the server tells of a change
+// (a property of the window changed, the window or a window holding it was moved, resized or
+// reparented), and never while nothing changes.
+class FrameTracker : public QAbstractNativeEventFilter
+{
+public:
+    enum class Framing {
+        NotKnownYet, // the window manager has not framed the window yet, or there is no X11
+        None, // the window sits on the root: no window manager, or one that does not frame
+        Framed,
+    };
+
+    // Follows the window's native X11 window from now on; does nothing on other platforms.
+    explicit FrameTracker(QWidget *window);
+    ~FrameTracker() override;
+    FrameTracker(const FrameTracker &) = delete;
+    FrameTracker &operator=(const FrameTracker &) = delete;
+
+    Framing framing();
+    // The frame in device pixels: as the window manager publishes it, else as measured from the
+    // window it put the program's window in (one that publishes none, or a broken one); null
+    // margins unless framed.
+    QMargins frame();
+    // The client area's corner on the screen in device pixels; none where not known.
+    std::optional<QPoint> clientCorner();
+    // The frame's outer corner on the screen in device pixels; none unless framed.
+    std::optional<QPoint> outerCorner();
+    // Whether the window manager has the window maximised (along either axis) or full screen.
+    bool maximised();
+    // Whether the window manager says it publishes the frames it draws (_NET_FRAME_EXTENTS);
+    // until it has, the frame measured from its windows may still be unfinished.
+    bool publishesFrames() const { return publishesFrames_; }
+    // Whether it has published the frame of this window.
+    bool framePublished();
+    // Called, outside any request, after the server told of a change.
+    void setOnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+private:
+    void refreshTree();
+    QWidget *window_;
+    uint32_t client_ = 0;
+    uint32_t extentsAtom_ = 0;
+    uint32_t stateAtom_ = 0;
+    QList<uint32_t> largeStates_;
+    // dirty until read anew after a change
+    bool extentsDirty_ = true;
+    bool stateDirty_ = true;
+    bool treeDirty_ = true;
+    std::optional<QMargins> published_;
+    bool maximised_ = false;
+    bool publishesFrames_ = false;
+    // the client and the windows above it up to the one beneath the root, and their geometry
+    QList<uint32_t> chain_;
+    Framing framing_ = Framing::NotKnownYet;
+    QMargins measured_;
+    std::optional<QPoint> clientCorner_;
+    std::function<void()> onChange_;
+};
