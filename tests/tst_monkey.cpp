@@ -17,8 +17,8 @@
 
 // A long seeded random sequence of everything a child can do to the window, checking after every
 // step that the window is still in a designed state and that a known answer gets its verdict.
-// KWIRLO_MONKEY_SEED replays a run (the same steps, the same tasks), KWIRLO_MONKEY_STEPS sets
-// its length; a run prints a digest of its tasks and verdicts.
+// Each run takes a new seed and prints it; KWIRLO_MONKEY_SEED replays a run (the same steps, the
+// same tasks), KWIRLO_MONKEY_STEPS sets its length; a run prints a digest of its tasks and verdicts.
 class TestMonkey : public QObject
 {
     Q_OBJECT
@@ -419,11 +419,13 @@ class TestMonkey : public QObject
         }
     }
 
+    // A new seed each run, so runs together try ever more sequences; printed, so any run replays.
     static quint64 seedFromEnvironment()
     {
-        return qEnvironmentVariableIsSet("KWIRLO_MONKEY_SEED")
+        static const quint64 seed = qEnvironmentVariableIsSet("KWIRLO_MONKEY_SEED")
             ? qgetenv("KWIRLO_MONKEY_SEED").toULongLong()
-            : 20261216;
+            : QRandomGenerator::system()->generate64();
+        return seed;
     }
 
 private slots:

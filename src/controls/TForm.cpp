@@ -1,6 +1,7 @@
 #include "TForm.h"
 
 #include "runtime/Application.h"
+#include "windowsystem/FrameExtents.h"
 #include "windowsystem/FrameTracker.h"
 
 #include <QGuiApplication>
@@ -15,6 +16,9 @@ constexpr int titleBarMinimumVisible = 100;
 // Far off every screen, yet far from where Qt's geometry arithmetic would overflow; a position
 // beyond it is taken as this one, which counts as off the screens like any other.
 constexpr int farthestPosition = 1 << 24;
+// How long the first showing waits, at most, for a window manager that lists the frame request
+// to answer it (fluxbox lists it but never answers).
+constexpr auto frameAnswerPatience = std::chrono::milliseconds(200);
 
 int placeable(int position)
 {
@@ -94,10 +98,11 @@ TForm::~TForm() = default;
 
 TForm::TForm(QWidget *parent)
     : TControl<QWidget>(parent)
+    , frameQuery_(std::make_unique<FrameExtentsQuery>())
 {
     setAutoFillBackground(true);
     if (!parent)
-        frameQuery_.ask(this);
+        frameQuery_->ask(this);
     setColor(clWindow);
 }
 
@@ -194,7 +199,10 @@ void TForm::resizeClient(std::optional<int> width, std::optional<int> height)
 
 bool TForm::isNormalState() const
 {
-    return !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    // Qt counts a window maximised only along both axes; the window manager's word is taken for
+    // either
+    return !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        && !(tracker_ && tracker_->maximised());
 }
 
 void TForm::DoCreate()
@@ -210,16 +218,18 @@ void TForm::followFrame(QSize outerSize, QPoint deviceCorner)
     // window manager which publishes none has put elsewhere than asked (one that places the client
     // where the frame belongs) is put where it belongs, once. A window maximised or full screen
     // keeps the size it has.
-    auto follow = [this, outerSize, deviceCorner, fitted = QMargins(), placed = false]() mutable {
-        if (tracker_->framing() != FrameTracker::Framing::Framed || !isNormalState()
-            || tracker_->maximised())
+    auto follow = [this, outerSize, deviceCorner, fitted = std::optional<QMargins>(),
+                      placed = false]() mutable {
+        if (tracker_->framing() != FrameTracker::Framing::Framed || !isNormalState())
             return;
         // one that publishes frames may still be drawing this one
         if (tracker_->publishesFrames() && !tracker_->framePublished())
             return;
+        // A frame measured from the window manager's windows is taken once: while it resizes
+        // them one after the other, a measure can catch it half done. A told frame is followed.
         const QMargins frame = tracker_->frame();
         std::optional<QSize> client;
-        if (frame != fitted) {
+        if (!fitted || (tracker_->frameTold() && frame != *fitted)) {
             fitted = frame;
             client = clientSize(outerSize, frame, devicePixelRatioF());
         }
@@ -278,9 +288,16 @@ void TForm::ShowOnScreen()
         }
     }
     move(outer.topLeft());
+    // A window manager that answers the frame request does so within moments; the window is shown
+    // once it has, so it appears at its outer size at once.
+    frameQuery_->whenAnswered(this, frameAnswerPatience, [this, outer] { showAt(outer); });
+}
+
+void TForm::showAt(const QRect &outer)
+{
     // A frame known beforehand is taken off, so the window appears at its outer size at once;
     // otherwise the frame is taken off as soon as it is known.
-    const QMargins frame = frameQuery_.answer();
+    const QMargins frame = frameQuery_->answer();
     if (!frame.isNull())
         resize(clientSize(outer.size(), frame, devicePixelRatioF()));
     // The position is the frame's (north-west gravity): the window manager puts the frame's outer

@@ -2,13 +2,13 @@
 
 #include "Announcer.h"
 #include "TControl.h"
-#include "windowsystem/FrameExtents.h"
 
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 
+class FrameExtentsQuery;
 class FrameTracker;
 class QScreen;
 
@@ -35,7 +35,7 @@ public:
     void setWidth(int width);
     int Height() const;
     void setHeight(int height);
-    // true while the window is neither maximised, minimised nor full screen
+    // true while the window is neither maximised (along either axis), minimised nor full screen
     bool isNormalState() const;
     const TNotifyEvent &OnCreate() const { return onCreate_; }
     void setOnCreate(TNotifyEvent handler) { onCreate_ = std::move(handler); }
@@ -44,7 +44,8 @@ public:
     // Has a screen reader speak the text now, wherever the keyboard focus is.
     void Announce(const QString &text) { announcer_->Announce(text); }
     // Shows the window where Top and Left put it while its title bar is then on a screen;
-    // otherwise centred on the primary screen.
+    // otherwise centred on the primary screen. Where a window manager is asked for the frame it
+    // will draw, the window is shown once it has answered, as the event loop runs.
     void ShowOnScreen();
     // Whether the top strip of an outer frame, which a user needs to drag the window back, is on
     // a screen.
@@ -76,6 +77,8 @@ private:
     void resizeClient(std::optional<int> width, std::optional<int> height);
     // The client size that gives the outer size, in logical pixels.
     QSize clientSizeFor(QSize outerSize) const;
+    // Shows the window with its outer frame there.
+    void showAt(const QRect &outer);
     // Gives the framed window that outer size, and its frame that corner, as soon as the window
     // manager has framed it.
     void followFrame(QSize outerSize, QPoint deviceCorner);
@@ -83,7 +86,7 @@ private:
     TNotifyEvent onCreate_;
     // made first, so it lies beneath every control
     Announcer *announcer_ = new Announcer(this);
-    FrameExtentsQuery frameQuery_;
+    std::unique_ptr<FrameExtentsQuery> frameQuery_;
     // what the X server tells of the window once it is shown
     std::unique_ptr<FrameTracker> tracker_;
 };

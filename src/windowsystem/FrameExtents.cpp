@@ -2,6 +2,9 @@
 
 #include "Xcb.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -39,7 +42,64 @@ QMargins FrameExtentsQuery::answer() const
     xcb_connection_t *connection = Xcb::connection();
     if (!connection || !window_)
         return {};
-    return Xcb::frameExtents(connection, window_, extents_).value_or(QMargins());
+    return Xcb::frameExtents(connection, window_, extents_).frame.value_or(QMargins());
+}
+
+namespace {
+
+// Waits, without blocking, for a property of a window to change, or for a while at most.
+class PropertyWait : public QObject, public QAbstractNativeEventFilter
+{
+public:
+    PropertyWait(QObject *owner, xcb_window_t window, xcb_atom_t property,
+        std::chrono::milliseconds patience, std::function<void()> then)
+        : QObject(owner)
+        , window_(window)
+        , property_(property)
+        , then_(std::move(then))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        QTimer::singleShot(patience, this, [this] { done(); });
+    }
+    ~PropertyWait() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if (eventType == "xcb_generic_event_t"
+            && (event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
+            const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+            if (notify->window == window_ && notify->atom == property_)
+                QTimer::singleShot(0, this, [this] { done(); });
+        }
+        return false;
+    }
+
+private:
+    void done()
+    {
+        if (!then_)
+            return;
+        const std::function<void()> then = std::move(then_);
+        then_ = nullptr;
+        deleteLater();
+        then();
+    }
+    xcb_window_t window_;
+    xcb_atom_t property_;
+    std::function<void()> then_;
+};
+
+} // namespace
+
+void FrameExtentsQuery::whenAnswered(
+    QWidget *window, std::chrono::milliseconds patience, std::function<void()> then) const
+{
+    if (!window_ || !answer().isNull()) {
+        then();
+        return;
+    }
+    new PropertyWait(window, window_, extents_, patience, std::move(then));
 }
 
 bool resizeClientInPlace(QWidget *window, std::optional<int> deviceWidth,

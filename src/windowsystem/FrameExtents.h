@@ -3,7 +3,9 @@
 #include <QMargins>
 #include <QPoint>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -20,6 +22,11 @@ public:
     // The frame in device pixels as told by now; null margins where no answer has come (none
     // yet, no window manager, one without that request, or a platform other than X11).
     QMargins answer() const;
+    // Runs then once the answer has come, or once patience has run out (a window manager that
+    // lists the request but never answers), or at once where none is awaited. Nothing blocks: the
+    // answer is learnt from the server's event as the event loop runs.
+    void whenAnswered(
+        QWidget *window, std::chrono::milliseconds patience, std::function<void()> then) const;
 
 private:
     uint32_t window_ = 0;

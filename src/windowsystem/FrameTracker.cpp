@@ -160,8 +160,11 @@ FrameTracker::Framing FrameTracker::framing()
     if (extentsDirty_) {
         extentsDirty_ = false;
         xcb_connection_t *connection = Xcb::connection();
-        published_ = connection && client_ ? Xcb::frameExtents(connection, client_, extentsAtom_)
-                                           : std::nullopt;
+        const Xcb::FrameProperty property = connection && client_
+            ? Xcb::frameExtents(connection, client_, extentsAtom_)
+            : Xcb::FrameProperty();
+        extentsSet_ = property.present;
+        published_ = property.frame;
     }
     // a window manager may publish a frame it draws without a window of its own
     return published_ && !published_->isNull() && clientCorner_ ? Framing::Framed : framing_;
@@ -170,7 +173,7 @@ FrameTracker::Framing FrameTracker::framing()
 bool FrameTracker::framePublished()
 {
     framing();
-    return published_.has_value();
+    return extentsSet_;
 }
 
 QMargins FrameTracker::frame()

@@ -44,7 +44,14 @@ public:
     // Whether the window manager says it publishes the frames it draws (_NET_FRAME_EXTENTS);
     // until it has, the frame measured from its windows may still be unfinished.
     bool publishesFrames() const { return publishesFrames_; }
-    // Whether it has published the frame of this window.
+    // Whether the frame is as the window manager told it, not measured.
+    bool frameTold()
+    {
+        framing();
+        return published_.has_value();
+    }
+    // Whether it has published the frame of this window, in whatever form: one it cannot be taken
+    // at its word for is measured.
     bool framePublished();
     // Called, outside any request, after the server told of a change.
     void setOnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
@@ -62,6 +69,7 @@ private:
     bool extentsDirty_ = true;
     bool stateDirty_ = true;
     bool treeDirty_ = true;
+    bool extentsSet_ = false;
     std::optional<QMargins> published_;
     bool maximised_ = false;
     bool publishesFrames_ = false;

@@ -40,18 +40,28 @@ bool plausible(const QMargins &frame)
     return true;
 }
 
-std::optional<QMargins> frameExtents(
-    xcb_connection_t *connection, xcb_window_t window, xcb_atom_t extents)
+FrameProperty frameExtents(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t extents)
 {
-    const QList<uint32_t> frame = cardinals(connection, window, extents, XCB_ATOM_CARDINAL, 4);
-    if (frame.size() != 4)
-        return std::nullopt;
-    for (const uint32_t edge : frame) {
-        if (edge > uint32_t(INT32_MAX))
-            return std::nullopt;
+    const auto cookie
+        = xcb_get_property(connection, false, window, extents, XCB_GET_PROPERTY_TYPE_ANY, 0, 4);
+    const auto reply = owned(xcb_get_property_reply(connection, cookie, nullptr));
+    FrameProperty property;
+    if (!reply || reply->type == XCB_ATOM_NONE)
+        return property;
+    property.present = true;
+    // exactly four 32-bit values; a shorter list, or 8- or 16-bit ones, tell no frame
+    if (reply->type != XCB_ATOM_CARDINAL || reply->format != 32 || reply->bytes_after != 0
+        || xcb_get_property_value_length(reply.get()) != 4 * 4)
+        return property;
+    const auto *edges = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+    for (int i = 0; i < 4; ++i) {
+        if (edges[i] > uint32_t(INT32_MAX))
+            return property;
     }
-    const QMargins margins {int(frame[0]), int(frame[2]), int(frame[1]), int(frame[3])};
-    return plausible(margins) ? std::optional(margins) : std::nullopt;
+    const QMargins margins {int(edges[0]), int(edges[2]), int(edges[1]), int(edges[3])};
+    if (plausible(margins))
+        property.frame = margins;
+    return property;
 }
 
 } // namespace Xcb

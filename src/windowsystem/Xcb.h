@@ -50,9 +50,14 @@ QList<uint32_t> cardinals(xcb_connection_t *connection, xcb_window_t window, xcb
 // A frame no window manager draws: an edge below zero or wider than any real one.
 bool plausible(const QMargins &frame);
 
-// _NET_FRAME_EXTENTS of a window (left, right, top, bottom); none while the window manager has
-// not set it, or where it sets a frame no window manager draws.
-std::optional<QMargins> frameExtents(
-    xcb_connection_t *connection, xcb_window_t window, xcb_atom_t extents);
+// _NET_FRAME_EXTENTS of a window (left, right, top, bottom): whether the window manager has set
+// it at all, and the frame it tells, none where that is not four 32-bit values of a frame a window
+// manager draws.
+struct FrameProperty
+{
+    bool present = false;
+    std::optional<QMargins> frame;
+};
+FrameProperty frameExtents(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t extents);
 
 } // namespace Xcb

@@ -3,113 +3,202 @@ to be mapped (a border and a title strip), follows configure requests, lets the 
 window (so a window id the server hands out again is framed afresh), and publishes
 _NET_FRAME_EXTENTS once a window is framed, but never answers _NET_REQUEST_FRAME_EXTENTS: the
 case where a program learns its frame only after it is first shown, as under KWin, fluxbox and
-Window Maker. Like them it places a frame by the client's window gravity (ICCCM). With
---maximise it maps every window maximised (_NET_WM_STATE and the whole screen), as a window
-manager with such a rule or for small screens does, and publishes the frame only once the window
-is mapped. With --absurd it publishes a frame no window manager draws (each edge 4294967295
-pixels), as a broken one might.
+Window Maker. Like them it places a frame by the client's window gravity (ICCCM).
 
-Usage: framing_wm.py DISPLAY [--maximise | --absurd] (runs until killed)"""
+Modes, each what some window manager does:
+  --maximise           maps every window maximised (_NET_WM_STATE and the whole screen) and
+                       publishes the frame only once the window is mapped
+  --maximise-at-once   the same, with the frame published before the window is mapped
+  --maximise-vertically  maximised along one axis only: the screen's height
+  --fullscreen         maps every window full screen, without a frame to see
+  --absurd=EDGE        publishes a frame no window manager draws, each edge EDGE pixels
+  --short-extents      publishes only two of the four edges
+  --extents-format=N   publishes the edges as N-bit values
+  --silent             publishes no frame and does not list _NET_FRAME_EXTENTS (blackbox, pekwm)
+  --lists-request      lists _NET_REQUEST_FRAME_EXTENTS but never answers it (fluxbox)
+  --client-at-request  places the client, not the frame, where the window asks to be (pekwm)
+  --plate              holds the client in a plate with an X border inside the frame (blackbox)
+  --border=N           gives the frame window an X border N pixels wide
+  --panel=N            a panel N pixels high along the top: _NET_WORKAREA starts below it
+
+Usage: framing_wm.py DISPLAY [mode...] (runs until killed)"""
 
 import sys
 
 from Xlib import X, Xatom, Xutil, display
 
 BORDER, TITLE = 4, 18
+PLATE_BORDER = 1
 
 
-def frame_corner(client, x, y):
-    """Where the frame's outer corner goes for a client asking to be at (x, y), by the client's
-    window gravity: its own corner stays there under static gravity, the frame's under any other
-    (north-west, the default; the others are not needed here)."""
-    hints = client.get_wm_normal_hints()
-    if hints and hints.flags & Xutil.PWinGravity and hints.win_gravity == X.StaticGravity:
-        return x - BORDER, y - TITLE
-    return x, y
+def options(arguments):
+    """The modes given, each with its value (True for a plain flag)."""
+    chosen = {}
+    for argument in arguments:
+        name, _, value = argument.lstrip("-").partition("=")
+        chosen[name] = int(value) if value else True
+    return chosen
 
 
-def main(name, maximise, absurd):
-    conn = display.Display(name)
-    root = conn.screen().root
-    root.change_attributes(event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
-    atom = conn.intern_atom
-    check = root.create_window(-10, -10, 1, 1, 0, X.CopyFromParent)
-    check.change_property(atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8, b"framing-wm")
-    root.change_property(atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW, 32, [check.id])
-    check.change_property(atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW, 32, [check.id])
-    root.change_property(atom("_NET_SUPPORTED"), Xatom.ATOM, 32, [atom("_NET_FRAME_EXTENTS")])
-    conn.sync()
-    frames = {}
-    while True:
-        event = conn.next_event()
-        if event.type == X.MapRequest:
-            client = event.window
-            if client.id in frames:
-                client.map()
-                continue
-            g = client.get_geometry()
-            x, y, width, height = g.x, g.y, g.width, g.height
-            x, y = frame_corner(client, x, y)
-            if maximise:
-                # the state first, so the program knows it before anything else of its window
-                client.change_property(atom("_NET_WM_STATE"), Xatom.ATOM, 32,
-                                       [atom("_NET_WM_STATE_MAXIMIZED_VERT"),
-                                        atom("_NET_WM_STATE_MAXIMIZED_HORZ")])
-                conn.sync()
-                screen = root.get_geometry()
-                x, y = 0, 0
-                width, height = screen.width - 2 * BORDER, screen.height - TITLE - BORDER
-                client.configure(width=width, height=height)
-            frame = root.create_window(x, y, width + 2 * BORDER, height + TITLE + BORDER,
-                                       0, X.CopyFromParent, background_pixel=0x336699,
-                                       event_mask=X.SubstructureRedirectMask
-                                       | X.SubstructureNotifyMask)
-            frames[client.id] = frame
-            client.change_save_set(X.SetModeInsert)
-            client.reparent(frame, BORDER, TITLE)
-            if absurd:
-                client.change_property(atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL, 32,
-                                       [0xFFFFFFFF] * 4)
-            elif not maximise:
-                client.change_property(atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL, 32,
-                                       [BORDER, BORDER, TITLE, BORDER])
+class FramingWm:
+    def __init__(self, name, mode):
+        self.mode = mode
+        self.conn = display.Display(name)
+        self.root = self.conn.screen().root
+        self.root.change_attributes(
+            event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        atom = self.atom = self.conn.intern_atom
+        check = self.root.create_window(-10, -10, 1, 1, 0, X.CopyFromParent)
+        check.change_property(atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8, b"framing-wm")
+        self.root.change_property(atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW, 32, [check.id])
+        check.change_property(atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW, 32, [check.id])
+        supported = [] if "silent" in mode else [atom("_NET_FRAME_EXTENTS")]
+        if "lists-request" in mode:
+            supported.append(atom("_NET_REQUEST_FRAME_EXTENTS"))
+        self.root.change_property(atom("_NET_SUPPORTED"), Xatom.ATOM, 32, supported)
+        screen = self.root.get_geometry()
+        self.screen = (screen.width, screen.height)
+        if "panel" in mode:
+            panel = mode["panel"]
+            self.root.change_property(atom("_NET_WORKAREA"), Xatom.CARDINAL, 32,
+                                      [0, panel, screen.width, screen.height - panel])
+        self.border = mode.get("border", 0)
+        self.conn.sync()
+        self.frames = {}  # client id: (frame, the window the client sits in)
+
+    def edges(self):
+        """The frame's edges around the client (left, right, top, bottom), X borders included."""
+        inset = self.border + (PLATE_BORDER if "plate" in self.mode else 0)
+        return (BORDER + inset, BORDER + inset, TITLE + inset, BORDER + inset)
+
+    def frame_corner(self, client, x, y):
+        """Where the frame's outer corner goes for a client asking to be at (x, y), by the
+        client's window gravity: its own corner stays there under static gravity, the frame's
+        under any other (north-west, the default; the others are not needed here)."""
+        left, _, top, _ = self.edges()
+        hints = client.get_wm_normal_hints()
+        static = hints and hints.flags & Xutil.PWinGravity and hints.win_gravity == X.StaticGravity
+        if static or "client-at-request" in self.mode:
+            return x - left, y - top
+        return x, y
+
+    def publish(self, client):
+        if "silent" in self.mode:
+            return
+        atom = self.atom
+        if "absurd" in self.mode:
+            edges = [self.mode["absurd"] if self.mode["absurd"] is not True else 0xFFFFFFFF] * 4
+        elif "fullscreen" in self.mode:
+            edges = [0, 0, 0, 0]
+        else:
+            edges = list(self.edges())
+        if "short-extents" in self.mode:
+            edges = edges[:2]
+        format_ = self.mode.get("extents-format", 32)
+        client.change_property(atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL, format_, edges)
+
+    def outer_size(self, width, height):
+        left, right, top, bottom = self.edges()
+        return width + left + right - 2 * self.border, height + top + bottom - 2 * self.border
+
+    def map_request(self, client):
+        atom = self.atom
+        if client.id in self.frames:
             client.map()
-            frame.map()
-            if maximise:
-                conn.sync()
-                client.change_property(atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL, 32,
-                                       [BORDER, BORDER, TITLE, BORDER])
-        elif event.type == X.ConfigureRequest:
-            client = event.window
-            frame = frames.get(client.id)
-            values = {}
-            if event.value_mask & X.CWWidth:
-                values["width"] = event.width
-            if event.value_mask & X.CWHeight:
-                values["height"] = event.height
-            if frame is None:
-                if event.value_mask & X.CWX:
-                    values["x"] = event.x
-                if event.value_mask & X.CWY:
-                    values["y"] = event.y
-                client.configure(**values)
+            return
+        g = client.get_geometry()
+        x, y = self.frame_corner(client, g.x, g.y)
+        width, height = g.width, g.height
+        states = []
+        if "maximise" in self.mode or "maximise-at-once" in self.mode:
+            states = ["_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"]
+        elif "maximise-vertically" in self.mode:
+            states = ["_NET_WM_STATE_MAXIMIZED_VERT"]
+        elif "fullscreen" in self.mode:
+            states = ["_NET_WM_STATE_FULLSCREEN"]
+        if states:
+            # the state first, so the program knows it before anything else of its window
+            client.change_property(atom("_NET_WM_STATE"), Xatom.ATOM, 32,
+                                   [atom(state) for state in states])
+            self.conn.sync()
+            left, right, top, bottom = self.edges()
+            if "fullscreen" in self.mode:
+                x, y, width, height = 0, 0, *self.screen
             else:
-                client.configure(**values)
-                g = client.get_geometry()
-                move = {}
-                x, y = frame_corner(client, event.x, event.y)
-                if event.value_mask & X.CWX:
-                    move["x"] = x
-                if event.value_mask & X.CWY:
-                    move["y"] = y
-                frame.configure(width=g.width + 2 * BORDER, height=g.height + TITLE + BORDER,
-                                **move)
-        elif event.type == X.UnmapNotify and event.window.id in frames:
-            frames[event.window.id].unmap()
-        elif event.type == X.DestroyNotify and event.window.id in frames:
-            frames.pop(event.window.id).destroy()
-        conn.sync()
+                y, height = 0, self.screen[1] - top - bottom
+                if "maximise-vertically" not in self.mode:
+                    x, width = 0, self.screen[0] - left - right
+            client.configure(width=width, height=height)
+        fullscreen = "fullscreen" in self.mode
+        outer = (width, height) if fullscreen else self.outer_size(width, height)
+        border = 0 if fullscreen else self.border
+        frame = self.root.create_window(
+            x, y, outer[0], outer[1], border, X.CopyFromParent, background_pixel=0x336699,
+            event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        holder = frame
+        left, top = (0, 0) if fullscreen else (BORDER, TITLE)
+        if "plate" in self.mode:
+            holder = frame.create_window(
+                BORDER, TITLE, width, height, PLATE_BORDER, X.CopyFromParent,
+                event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+            holder.map()
+            left, top = 0, 0
+        self.frames[client.id] = (frame, holder)
+        client.change_save_set(X.SetModeInsert)
+        client.reparent(holder, left, top)
+        delayed = "maximise" in self.mode
+        if not delayed:
+            self.publish(client)
+        client.map()
+        frame.map()
+        if delayed:
+            self.conn.sync()
+            self.publish(client)
+
+    def configure_request(self, event):
+        client = event.window
+        framed = self.frames.get(client.id)
+        values = {}
+        if event.value_mask & X.CWWidth:
+            values["width"] = event.width
+        if event.value_mask & X.CWHeight:
+            values["height"] = event.height
+        if framed is None:
+            if event.value_mask & X.CWX:
+                values["x"] = event.x
+            if event.value_mask & X.CWY:
+                values["y"] = event.y
+            client.configure(**values)
+            return
+        frame, holder = framed
+        client.configure(**values)
+        g = client.get_geometry()
+        if holder != frame:
+            holder.configure(width=g.width, height=g.height)
+        move = {}
+        # a frame placed once follows north-west gravity, also where it first did not
+        x, y = (event.x, event.y) if "client-at-request" in self.mode else \
+            self.frame_corner(client, event.x, event.y)
+        if event.value_mask & X.CWX:
+            move["x"] = x
+        if event.value_mask & X.CWY:
+            move["y"] = y
+        width, height = self.outer_size(g.width, g.height)
+        frame.configure(width=width, height=height, **move)
+
+    def run(self):
+        while True:
+            event = self.conn.next_event()
+            if event.type == X.MapRequest:
+                self.map_request(event.window)
+            elif event.type == X.ConfigureRequest:
+                self.configure_request(event)
+            elif event.type == X.UnmapNotify and event.window.id in self.frames:
+                self.frames[event.window.id][0].unmap()
+            elif event.type == X.DestroyNotify and event.window.id in self.frames:
+                self.frames.pop(event.window.id)[0].destroy()
+            self.conn.sync()
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], "--maximise" in sys.argv[2:], "--absurd" in sys.argv[2:])
+    FramingWm(sys.argv[1], options(sys.argv[2:])).run()

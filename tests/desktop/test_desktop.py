@@ -394,7 +394,7 @@ class FrameLearnedOnlyAfterTheFirstMap(UnderTheTestWindowManager):
 class UnderAWindowManagerThatMaximises(UnderTheTestWindowManager):
     """The frame is learned only after mapping, and the window maps maximised: the late fit to the
     design size must leave it as large as the window manager made it."""
-    MODE = "framing-maximising"
+    MODE = "framing:maximise"
 
     def test_window_mapped_maximised_keeps_the_whole_screen(self):
         window = self.start(ACKNOWLEDGED)
@@ -411,7 +411,7 @@ class UnderAWindowManagerThatPublishesAnAbsurdFrame(UnderTheTestWindowManager):
     """A broken window manager publishes a frame 4294967295 pixels wide on every side: the window
     takes no notice of it, measures the frame from the windows themselves, and keeps its place
     and its outer design size."""
-    MODE = "framing-absurd"
+    MODE = "framing:absurd"
 
     def test_absurd_frame_is_not_taken(self):
         recorder = GeometryRecorder(self.desktop)
@@ -424,6 +424,101 @@ class UnderAWindowManagerThatPublishesAnAbsurdFrame(UnderTheTestWindowManager):
         self.assertEqual(recorder.since_first_map(frame)[-1], (40, 300) + OUTER_SIZE)
         client = program_window.get_geometry()
         self.assertEqual((client.width, client.height), (OUTER_SIZE[0] - 8, OUTER_SIZE[1] - 22))
+
+
+class FramesOfEveryKind(unittest.TestCase):
+    """Under the test's own window manager in modes that each do what some window manager does
+    (framing_wm.py): however the frame is told, or not told, the window comes up with its frame
+    at the stored place and its outer design size, in at most one change after its first map, and
+    keeps them across the timer's next tick. A window the window manager maximises or makes full
+    screen keeps the size it was given."""
+
+    def setUp(self):
+        if WINDOW_MANAGER:
+            self.skipTest("runs with its own window manager, once")
+
+    def start(self, mode, settings=b"GELESEN OK\r\n300\r\n40\r\n"):
+        desktop = Desktop(mode)
+        self.addCleanup(desktop.close)
+        recorder = GeometryRecorder(desktop)
+        workdir = tempfile.mkdtemp(dir=desktop.home)
+        with open(os.path.join(workdir, "Quobel.ok"), "wb") as f:
+            f.write(settings)
+        program = Program(desktop, BINARY, workdir)
+        window = program.window()
+        return desktop, recorder, window
+
+    def test_the_frame_however_it_is_told(self):
+        default = (4, 4, 18, 4)
+        for mode, edges in (
+                ("framing:absurd=1025", default),
+                ("framing:absurd=2147483647", default),
+                ("framing:short-extents", default),
+                ("framing:extents-format=16", default),
+                ("framing:extents-format=8", default),
+                ("framing:silent", default),
+                ("framing:silent,client-at-request", default),
+                ("framing:plate", (5, 5, 19, 5)),
+                ("framing:border=3", (7, 7, 21, 7)),
+                ("framing:silent,plate,border=2", (7, 7, 21, 7)),
+                ("framing:lists-request", default)):
+            with self.subTest(mode):
+                desktop, recorder, window = self.start(mode)
+                frame = desktop.frame_of(window)
+                designed = (40, 300) + OUTER_SIZE
+                try:
+                    wait_until(lambda: recorder.since_first_map(frame)[-1:] == [designed],
+                               "the frame at its place with the outer design size")
+                except Timeout:
+                    self.fail(f"{mode}: the frame went {recorder.since_first_map(frame)}")
+                # across the timer's next tick: nothing more changes
+                time.sleep(1.2)
+                seen = recorder.since_first_map(frame)
+                self.assertLessEqual(len(seen), 2, f"{mode}: {seen}")
+                self.assertEqual(seen[-1], designed, mode)
+                client = window.get_geometry()
+                left, right, top, bottom = edges
+                self.assertEqual((client.width, client.height),
+                                 (OUTER_SIZE[0] - left - right, OUTER_SIZE[1] - top - bottom),
+                                 mode)
+
+    def test_a_window_made_large_keeps_its_size(self):
+        for mode, maximised in (("framing:maximise-at-once", (True, True)),
+                                ("framing:maximise-vertically", (False, True)),
+                                ("framing:fullscreen", (True, True))):
+            with self.subTest(mode):
+                desktop, recorder, window = self.start(mode, ACKNOWLEDGED)
+                whole = (desktop.width, desktop.height)
+
+                def large():
+                    outer = desktop.outer_geometry(window)
+                    return all(outer[2 + axis] == whole[axis]
+                               for axis in (0, 1) if maximised[axis])
+                wait_until(large, f"{mode}: the window as large as the screen")
+                # across the timer's next tick
+                time.sleep(1.2)
+                self.assertTrue(large(), f"{mode}: {desktop.outer_geometry(window)}")
+                client = window.get_geometry()
+                if mode == "framing:fullscreen":
+                    self.assertEqual((client.width, client.height), whole)
+
+    def test_a_top_panel_moves_the_centre_and_the_title_bar_rule(self):
+        # the work area starts 40 pixels down; the window is centred in it as Qt's QRect centres
+        area = (0, 40, 1280, 1024 - 40)
+        centre = ((area[0] + area[0] + area[2] - 1) // 2, (area[1] + area[1] + area[3] - 1) // 2)
+        centred = (centre[0] - (OUTER_SIZE[0] - 1) // 2, centre[1] - (OUTER_SIZE[1] - 1) // 2)
+        for stored in ((2147483647, 40), (10, 40)):
+            with self.subTest(stored=stored):
+                desktop, recorder, window = self.start(
+                    "framing:panel=40", b"GELESEN OK\r\n%d\r\n%d\r\n" % stored)
+                frame = desktop.frame_of(window)
+                wait_until(lambda: recorder.since_first_map(frame)[-1:]
+                           == [centred + OUTER_SIZE], f"centred in the work area: {centred}")
+        # a title bar just below the panel stays where it is
+        desktop, recorder, window = self.start("framing:panel=40", b"GELESEN OK\r\n40\r\n40\r\n")
+        frame = desktop.frame_of(window)
+        wait_until(lambda: recorder.since_first_map(frame)[-1:] == [(40, 40) + OUTER_SIZE],
+                   "the window below the panel")
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ import tempfile
 import time
 import unittest
 
-from xdesk import Desktop, Program, end_process, wait_until
+from xdesk import Desktop, Program, end_process, start_process, wait_until
 
 BINARY = None
 DESKTOP = None
@@ -57,9 +57,8 @@ ORCA_ATTEMPTS = 3
 def start_orca():
     """Starts Orca once for the module and waits until it says it is on."""
     for attempt in range(ORCA_ATTEMPTS):
-        orca = subprocess.Popen([sys.executable, os.path.join(HERE, "orca_speech.py"), ORCA_LOG],
-                                env=DESKTOP.environment(), stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
+        orca = start_process([sys.executable, os.path.join(HERE, "orca_speech.py"), ORCA_LOG],
+                             log=DESKTOP.log("orca.log"), env=DESKTOP.environment())
         DESKTOP.processes.append(orca)
         try:
             wait_until(lambda: orca.poll() is None and "Screen reader on." in spoken(), "Orca",

@@ -10,7 +10,9 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import faulthandler
 
 from Xlib import X, XK, Xatom, display, protocol
 from Xlib.ext import xtest
@@ -24,28 +26,69 @@ class Timeout(AssertionError):
     pass
 
 
+# What the test waits for now; named by the watchdog when the test runs too long.
+WAITING_FOR = []
+
+
 def wait_until(condition, what, deadline=DEADLINE, interval=0.02):
     """Polls condition until it returns a true value, which is returned; fails after deadline."""
     end = time.monotonic() + deadline
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > end:
-            raise Timeout("timed out waiting for " + what)
-        time.sleep(interval)
+    WAITING_FOR.append(what)
+    try:
+        while True:
+            value = condition()
+            if value:
+                return value
+            if time.monotonic() > end:
+                raise Timeout("timed out waiting for " + what)
+            time.sleep(interval)
+    finally:
+        WAITING_FOR.pop()
+
+
+def watchdog(seconds):
+    """Shortly before a test's time is up (ctest's timeout), says what it waits for and where each
+    thread stands, so a hung test leaves a trace."""
+    def bark():
+        print(f"\nSTILL RUNNING after {seconds} s; waiting for: {WAITING_FOR or 'nothing'}",
+              file=sys.stderr, flush=True)
+        faulthandler.dump_traceback(sys.stderr)
+    timer = threading.Timer(seconds, bark)
+    timer.daemon = True
+    timer.start()
 
 
 def end_process(proc, grace=5.0):
-    """Ends a child by its process id: SIGTERM, then SIGKILL after grace seconds."""
-    if proc is None or proc.poll() is not None:
+    """Ends a child started in a session of its own, with everything it started: SIGTERM to its
+    process group, then SIGKILL after grace seconds."""
+    if proc is None:
         return
-    proc.send_signal(signal.SIGTERM)
-    try:
-        proc.wait(grace)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait()
+    def signal_group(number):
+        try:
+            os.killpg(proc.pid, number)
+        except (ProcessLookupError, PermissionError):
+            # not a group of its own, or gone with all it started
+            if proc.poll() is None:
+                proc.send_signal(number)
+    if proc.poll() is None:
+        signal_group(signal.SIGTERM)
+        try:
+            proc.wait(grace)
+        except subprocess.TimeoutExpired:
+            signal_group(signal.SIGKILL)
+            proc.wait()
+    # helpers it started may outlive it
+    signal_group(signal.SIGKILL)
+
+
+def start_process(argv, log=None, **kwargs):
+    """Starts a child in a session of its own, its output appended to the log file if given."""
+    if log is None:
+        return subprocess.Popen(argv, start_new_session=True, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, **kwargs)
+    with open(log, "ab") as out:
+        return subprocess.Popen(argv, start_new_session=True, stdout=out,
+                                stderr=subprocess.STDOUT, **kwargs)
 
 
 class SessionBus:
@@ -143,7 +186,8 @@ class Desktop:
             server = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
                  f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset"],
-                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                start_new_session=True)
         finally:
             os.close(write_end)
         self.processes.append(server)
@@ -188,20 +232,22 @@ class Desktop:
         return env
 
     def _start_window_manager(self, name):
-        """One of WINDOW_MANAGERS, or "framing" (or "framing-maximising", "framing-absurd"): the
-        minimal window manager beside this file. Started again, by its process id, when it does not come up."""
+        """One of WINDOW_MANAGERS, or "framing" with its modes after a colon ("framing:plate",
+        "framing:absurd=1025,border=3"): the minimal window manager beside this file. Started
+        again, by its process id, when it does not come up."""
         if name.startswith("framing"):
             here = os.path.dirname(os.path.abspath(__file__))
+            modes = name.partition(":")[2]
             argv = [sys.executable, os.path.join(here, "framing_wm.py"), self.name]
-            if name == "framing-maximising":
-                argv.append("--maximise")
-            elif name == "framing-absurd":
-                argv.append("--absurd")
+            argv += ["--" + mode for mode in modes.split(",") if mode]
         else:
             argv = WINDOW_MANAGERS[name]
         for attempt in range(WINDOW_MANAGER_ATTEMPTS):
-            proc = subprocess.Popen(argv, env=self.environment(), stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL)
+            # a window manager that ended leaves its mark on the root: each attempt is judged by
+            # its own
+            self.root.delete_property(self.atom("_NET_SUPPORTING_WM_CHECK"))
+            self.conn.sync()
+            proc = start_process(argv, log=self.log(f"{name}.log"), env=self.environment())
             self.processes.append(proc)
             try:
                 wait_until(lambda: proc.poll() is None and self.window_manager_ready(),
@@ -216,8 +262,14 @@ class Desktop:
     def window_manager_ready(self):
         """Whether the window manager runs: it names itself on the root window, or (evilwm, which
         does not) it holds the root window's substructure redirection."""
-        if self.root_property("_NET_SUPPORTING_WM_CHECK"):
-            return True
+        check = self.root_property("_NET_SUPPORTING_WM_CHECK")
+        if check:
+            # the window it names must be there
+            try:
+                self.conn.create_resource_object("window", check[0]).get_geometry()
+                return True
+            except Exception:
+                return False
         if self.window_manager not in NAMELESS_WINDOW_MANAGERS:
             return False
         probe = display.Display(self.name)
@@ -230,9 +282,28 @@ class Desktop:
         finally:
             probe.close()
 
+    def log(self, name):
+        """A file in the desktop's home for a process's output, shown when the desktop closes."""
+        return os.path.join(self.home, name)
+
+    def show_logs(self):
+        """The output of the program, the window manager and any other process the test started,
+        as ctest shows a failing test's output."""
+        for name in sorted(os.listdir(self.home)):
+            path = os.path.join(self.home, name)
+            if not name.endswith(".log") or not os.path.isfile(path) or not os.path.getsize(path):
+                continue
+            with open(path, "rb") as f:
+                lines = f.read().decode(errors="replace").splitlines()
+            print(f"\n--- {name} (last {min(len(lines), 60)} of {len(lines)} lines)",
+                  file=sys.stderr)
+            print("\n".join(lines[-60:]), file=sys.stderr, flush=True)
+
     def close(self):
         for proc in reversed(self.processes):
             end_process(proc)
+        if os.path.isdir(self.home):
+            self.show_logs()
         self.processes.clear()
         for recorder in self.recorders:
             recorder.close()
@@ -432,9 +503,8 @@ class Program:
         self.workdir = workdir
         env = desktop.environment()
         env.update(environment or {})
-        with open(os.path.join(desktop.home, "program.log"), "ab") as log:
-            self.proc = subprocess.Popen([binary], cwd=workdir, env=env,
-                                         stdout=subprocess.DEVNULL, stderr=log)
+        self.proc = start_process([binary], log=desktop.log("program.log"), cwd=workdir,
+                                  env=env)
         desktop.processes.append(self.proc)
 
     def window(self, title=TITLE):
@@ -467,3 +537,8 @@ class Program:
                 return f.read()
         except (FileNotFoundError, IsADirectoryError):
             return None
+
+
+# ctest tells a desktop test its time; 20 seconds before it is up, the test says where it stands
+if os.environ.get("KWIRLO_TEST_TIMEOUT"):
+    watchdog(max(1, int(os.environ["KWIRLO_TEST_TIMEOUT"]) - 20))
