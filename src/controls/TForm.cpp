@@ -213,39 +213,40 @@ void TForm::DoCreate()
 
 void TForm::followFrame(QSize outerSize, QPoint deviceCorner)
 {
+    following_ = Following {outerSize, deviceCorner, std::nullopt, false};
+    tracker_->setOnChange([this] { frameChanged(); });
+}
+
+void TForm::frameChanged()
+{
     // As soon as the server tells of a frame, before the window is first painted: the window takes
-    // the outer size that frame leaves, again whenever the frame changes its size. A frame that a
-    // window manager which publishes none has put elsewhere than asked (one that places the client
-    // where the frame belongs) is put where it belongs, once. A window maximised or full screen
-    // keeps the size it has.
-    auto follow = [this, outerSize, deviceCorner, fitted = std::optional<QMargins>(),
-                      placed = false]() mutable {
-        if (tracker_->framing() != FrameTracker::Framing::Framed || !isNormalState())
-            return;
-        // one that publishes frames may still be drawing this one
-        if (tracker_->publishesFrames() && !tracker_->framePublished())
-            return;
-        // A frame measured from the window manager's windows is taken once: while it resizes
-        // them one after the other, a measure can catch it half done. A told frame is followed.
-        const QMargins frame = tracker_->frame();
-        std::optional<QSize> client;
-        if (!fitted || (tracker_->frameTold() && frame != *fitted)) {
-            fitted = frame;
-            client = clientSize(outerSize, frame, devicePixelRatioF());
-        }
-        std::optional<QPoint> corner;
-        if (!placed && !tracker_->publishesFrames()) {
-            placed = true;
-            if (tracker_->outerCorner() != deviceCorner)
-                corner = deviceCorner;
-        }
-        // one request, so the frame changes once
-        if ((client && *client != size()) || corner) {
-            const QSize length = toDevice(client.value_or(size()), devicePixelRatioF());
-            resizeClientInPlace(this, length.width(), length.height(), corner);
-        }
-    };
-    tracker_->setOnChange(follow);
+    // the outer size that frame leaves. A frame that a window manager which publishes none has put
+    // elsewhere than asked (one that places the client where the frame belongs) is put where it
+    // belongs, once. A window maximised or full screen keeps the size it has.
+    if (tracker_->framing() != FrameTracker::Framing::Framed || !isNormalState())
+        return;
+    // one that publishes frames may still be drawing this one
+    if (tracker_->publishesFrames() && !tracker_->framePublished())
+        return;
+    // A frame measured from the window manager's windows is taken once: while it resizes them one
+    // after the other, a measure can catch it half done. A told frame is followed.
+    const QMargins frame = tracker_->frame();
+    std::optional<QSize> client;
+    if (!following_.fitted || (tracker_->frameTold() && frame != *following_.fitted)) {
+        following_.fitted = frame;
+        client = clientSize(following_.outerSize, frame, devicePixelRatioF());
+    }
+    std::optional<QPoint> corner;
+    if (!following_.placed && !tracker_->publishesFrames()) {
+        following_.placed = true;
+        if (tracker_->outerCorner() != following_.deviceCorner)
+            corner = following_.deviceCorner;
+    }
+    // one request, so the frame changes once
+    if ((client && *client != size()) || corner) {
+        const QSize length = toDevice(client.value_or(size()), devicePixelRatioF());
+        resizeClientInPlace(this, length.width(), length.height(), corner);
+    }
 }
 
 QPoint TForm::qtPosition(QPoint desktop) const

@@ -82,6 +82,7 @@ private:
     // Gives the framed window that outer size, and its frame that corner, as soon as the window
     // manager has framed it.
     void followFrame(QSize outerSize, QPoint deviceCorner);
+    void frameChanged();
     TColor color_ = clWindow;
     TNotifyEvent onCreate_;
     // made first, so it lies beneath every control
@@ -89,4 +90,13 @@ private:
     std::unique_ptr<FrameExtentsQuery> frameQuery_;
     // what the X server tells of the window once it is shown
     std::unique_ptr<FrameTracker> tracker_;
+    // the outer size and corner the frame is given, and how far that is done
+    struct Following
+    {
+        QSize outerSize;
+        QPoint deviceCorner;
+        std::optional<QMargins> fitted;
+        bool placed = false;
+    };
+    Following following_;
 };
