@@ -368,12 +368,22 @@ private slots:
         QCOMPARE(w.form.MemOK->Lines()->List(), (QStringList {"GELESEN OK", "1", "1"}));
     }
 
+    void timerHoldsTheSizeAndRecordsThePosition_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("enlarged") << QSize(900, 700);
+        QTest::newRow("one pixel too short") << QSize(689, 495);
+        QTest::newRow("one pixel too narrow") << QSize(688, 496);
+        QTest::newRow("one pixel too tall and wide") << QSize(690, 497);
+        QTest::newRow("shrunk") << QSize(200, 100);
+    }
     void timerHoldsTheSizeAndRecordsThePosition()
     {
+        QFETCH(QSize, size);
         Window w;
         click(w.form.PanOK);
         w.form.show();
-        w.form.resize(900, 700);
+        w.form.resize(size);
         w.form.move(120, 80);
         w.form.Timer1Timer(&w.form);
         QCOMPARE(w.form.Width(), 689);

@@ -12,8 +12,10 @@ Modes, each what some window manager does:
   --maximise-vertically  maximised along one axis only: the screen's height
   --fullscreen         maps every window full screen, without a frame to see
   --absurd=EDGE        publishes a frame no window manager draws, each edge EDGE pixels
+  --late-extents       publishes the frame only once the window is mapped (KWin)
   --short-extents      publishes only two of the four edges
-  --extents-format=N   publishes the edges as N-bit values
+  --extents-format=N   publishes the edges as N-bit values (which, misread as 32-bit ones, tell
+                       a frame twice as wide)
   --silent             publishes no frame and does not list _NET_FRAME_EXTENTS (blackbox, pekwm)
   --lists-request      lists _NET_REQUEST_FRAME_EXTENTS but never answers it (fluxbox)
   --client-at-request  places the client, not the frame, where the window asks to be (pekwm)
@@ -95,6 +97,11 @@ class FramingWm:
         if "short-extents" in self.mode:
             edges = edges[:2]
         format_ = self.mode.get("extents-format", 32)
+        if format_ != 32:
+            # laid out so that, misread as 32-bit values, they tell a frame twice as wide
+            units = 32 // format_
+            edges = [unit for edge in edges
+                     for unit in [2 * edge] + [0] * (units - 1)]
         client.change_property(atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL, format_, edges)
 
     def outer_size(self, width, height):
@@ -146,7 +153,7 @@ class FramingWm:
         self.frames[client.id] = (frame, holder)
         client.change_save_set(X.SetModeInsert)
         client.reparent(holder, left, top)
-        delayed = "maximise" in self.mode
+        delayed = "maximise" in self.mode or "late-extents" in self.mode
         if not delayed:
             self.publish(client)
         client.map()

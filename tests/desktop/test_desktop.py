@@ -451,6 +451,7 @@ class FramesOfEveryKind(unittest.TestCase):
     def test_the_frame_however_it_is_told(self):
         default = (4, 4, 18, 4)
         for mode, edges in (
+                ("framing:late-extents", default),
                 ("framing:absurd=1025", default),
                 ("framing:absurd=2147483647", default),
                 ("framing:short-extents", default),

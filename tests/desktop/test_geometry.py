@@ -16,6 +16,8 @@ import tempfile
 import time
 import unittest
 
+from Xlib import Xutil
+
 from xdesk import Desktop, GeometryRecorder, Program, end_process, wait_until
 
 BINARY = None
@@ -128,7 +130,10 @@ class WindowGeometry(unittest.TestCase):
         time.sleep(1.5)
         seen = self.mapped_geometries(recorder, frame)
         print(f"\n{WINDOW_MANAGER} x{SCALE} {what}: {seen}", file=sys.stderr)
-        if WINDOW_MANAGER in FRAME_TOLD_LATE and len(seen) == 2:
+        # a window manager that answers the frame request, but only after the window was shown,
+        # maps it at the client's size first
+        told_late = WINDOW_MANAGER in FRAME_TOLD_LATE or seen[0][2:] != expected[2:]
+        if told_late and len(seen) == 2:
             if WINDOW_MANAGER not in GRAVITY_IGNORED:
                 self.assertNear(seen[0][:2], expected[:2], f"{what}, first map")
             seen = seen[1:]
@@ -197,6 +202,17 @@ class WindowGeometry(unittest.TestCase):
         self.assert_placed_once(ACKNOWLEDGED % (2147483647, -2147483648), self.centred_frame(),
                                 "off-screen position")
 
+    def test_size_hints_give_no_negative_base_size(self):
+        """Qt would tell an unset base size as a negative one above scale 1, which fluxbox took
+        for a window 65534 pixels wide: the program tells none, or a true one."""
+        self.start(ACKNOWLEDGED % (50, 40))
+        hints = self.window.get_wm_normal_hints()
+        self.assertIsNotNone(hints)
+        if hints.flags & Xutil.PBaseSize:
+            self.assertEqual((hints.base_width, hints.base_height), (0, 0))
+        if hints.flags & Xutil.PMinSize:
+            self.assertGreaterEqual(min(hints.min_width, hints.min_height), 0)
+
     def test_title_bar_above_the_screen_is_centred(self):
         self.assert_placed_once(ACKNOWLEDGED % (-5, 40), self.centred_frame(),
                                 "title bar above the screen")
@@ -211,7 +227,7 @@ class WindowGeometry(unittest.TestCase):
             self.assertEqual(self.leave(), (1, 1), f"start {start + 1}: the stored place")
             again = self.assert_placed_once(None, self.design_frame_at(1, 1),
                                             f"start {start + 2}")
-            self.assertNear(again[:2], placed[:2], f"start {start + 2}: where it was")
+            self.assertNear(again[:2], placed[:2], f"start {start + 2}: where it was", tolerance=0)
 
     def test_stored_position_start_after_start_stays_put(self):
         top, left = 50, 40
@@ -222,7 +238,7 @@ class WindowGeometry(unittest.TestCase):
             self.assertEqual(self.leave(), (top, left), f"start {start + 1}: the stored place")
             again = self.assert_placed_once(None, self.design_frame_at(left, top),
                                             f"start {start + 2}")
-            self.assertNear(again[:2], placed[:2], f"start {start + 2}: where it was")
+            self.assertNear(again[:2], placed[:2], f"start {start + 2}: where it was", tolerance=0)
 
     def test_dragged_enlarged_window_springs_back_and_comes_back_there(self):
         if WINDOW_MANAGER in ("framing", "blackbox", "pekwm"):
@@ -243,8 +259,8 @@ class WindowGeometry(unittest.TestCase):
         # the position lines follow within a tick
         time.sleep(1.2)
         saved_top, saved_left = self.leave()
-        self.assertNear((device(saved_left), device(saved_top)), (left, top),
-                        "the saved logical position")
+        self.assertEqual((saved_left, saved_top), (rounded(left / SCALE), rounded(top / SCALE)),
+                         f"the saved logical position of the frame left at {(left, top)}")
 
         placed = self.assert_placed_once(None, self.design_frame_at(saved_left, saved_top),
                                          "the second start restores it")
@@ -255,5 +271,6 @@ if __name__ == "__main__":
     BINARY = os.path.abspath(sys.argv[1])
     WINDOW_MANAGER = None if sys.argv[2] == "none" else sys.argv[2]
     SCALE = float(sys.argv[3])
-    WindowGeometry.tolerance = 1 if SCALE == int(SCALE) else 2
+    # nothing is rounded at scale 1
+    WindowGeometry.tolerance = 0 if SCALE == 1 else 1 if SCALE == int(SCALE) else 2
     unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[4:])
