@@ -18,7 +18,8 @@
 // A long seeded random sequence of everything a child can do to the window, checking after every
 // step that the window is still in a designed state and that a known answer gets its verdict.
 // Each run takes a new seed and prints it; KWIRLO_MONKEY_SEED replays a run (the same steps, the
-// same tasks), KWIRLO_MONKEY_STEPS sets its length; a run prints a digest of its tasks and verdicts.
+// same tasks), KWIRLO_MONKEY_STEPS sets its length; a run prints a digest of its tasks and
+// verdicts.
 class TestMonkey : public QObject
 {
     Q_OBJECT

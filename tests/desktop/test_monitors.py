@@ -109,7 +109,7 @@ class Monitors(unittest.TestCase):
         lines = self.program.settings().split(b"\r\n")
         return int(lines[2]), int(lines[1])
 
-    def assert_round_trip(self, place, monitor, what, starts=2):
+    def assert_round_trip(self, place, monitor, what, starts=STARTS_IN_A_ROW):
         """Stored at place, the frame comes up on the monitor at place, and start after start the
         stored numbers stay the same."""
         self.start(ACKNOWLEDGED % (place[1], place[0]))
@@ -142,8 +142,7 @@ class Monitors(unittest.TestCase):
     def test_one_above_the_other(self):
         monitors = self.on(ONE_ABOVE_THE_OTHER)
         self.assert_round_trip(within(monitors[0]), monitors[0], "the upper monitor")
-        self.assert_round_trip(within(monitors[1]), monitors[1], "the lower monitor",
-                               starts=STARTS_IN_A_ROW)
+        self.assert_round_trip(within(monitors[1]), monitors[1], "the lower monitor")
 
     def test_offset_monitors_of_different_sizes(self):
         monitors = self.on(OFFSET_AND_SIZES)
