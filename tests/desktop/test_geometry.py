@@ -18,7 +18,7 @@ import unittest
 
 from Xlib import Xutil
 
-from xdesk import Desktop, GeometryRecorder, Program, end_process, wait_until
+from xdesk import Desktop, GeometryRecorder, end_process, start_framed, wait_until
 
 BINARY = None
 WINDOW_MANAGER = None
@@ -73,13 +73,7 @@ class WindowGeometry(unittest.TestCase):
     def start(self, settings=None):
         if self.program:
             end_process(self.program.proc)
-        if settings is not None:
-            with open(os.path.join(self.workdir, "Quobel.ok"), "wb") as f:
-                f.write(settings)
-        self.program = Program(DESKTOP, BINARY, self.workdir)
-        self.window = self.program.window()
-        # KWin maps its frame at 1 x 1 in the screen's corner before it places it
-        wait_until(lambda: min(self.outer()[2:]) > 1, "the window framed")
+        self.program, self.window = start_framed(DESKTOP, BINARY, self.workdir, settings)
         return self.window
 
     def outer(self):

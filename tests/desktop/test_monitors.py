@@ -16,7 +16,7 @@ import tempfile
 import time
 import unittest
 
-from xdesk import Desktop, Program, end_process, wait_until
+from xdesk import Desktop, end_process, start_framed, wait_until
 
 BINARY = None
 WINDOW_MANAGER = None
@@ -69,12 +69,7 @@ class Monitors(unittest.TestCase):
     def start(self, settings=None):
         if self.program:
             end_process(self.program.proc)
-        if settings is not None:
-            with open(os.path.join(self.workdir, "Quobel.ok"), "wb") as f:
-                f.write(settings)
-        self.program = Program(self.desktop, BINARY, self.workdir)
-        self.window = self.program.window()
-        wait_until(lambda: min(self.outer()[2:]) > 1, "the window framed")
+        self.program, self.window = start_framed(self.desktop, BINARY, self.workdir, settings)
 
     def outer(self):
         return self.desktop.outer_geometry(self.window)

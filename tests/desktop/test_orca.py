@@ -116,38 +116,29 @@ class KwirloWithOrca(unittest.TestCase):
     def wait_to_hear(self, pattern, deadline=30.0):
         """Waits until Orca says an utterance that matches pattern whole, and returns its match.
         Utterances are taken in the order said; every one taken is kept in self.utterances."""
-        def heard():
-            everything = spoken()
-            while self.heard < len(everything):
-                utterance = everything[self.heard]
-                self.heard += 1
-                self.utterances.append(utterance)
-                match = re.fullmatch(pattern, utterance)
-                if match:
-                    return match
-            return None
-        try:
-            return wait_until(heard, f"Orca to say {pattern!r}", deadline)
-        except AssertionError:
-            self.fail(f"Orca did not say {pattern!r}; it said {self.utterances}")
+        return self.wait_for_presented(spoken, "heard", self.utterances, "say", pattern, deadline)
 
     def wait_to_read(self, pattern, deadline=30.0):
         """Waits until Orca shows a braille line that matches pattern whole, and returns its
         match. Lines are taken in the order shown; every one taken is kept in self.braille_lines."""
-        def read():
-            everything = brailled()
-            while self.read < len(everything):
-                line = everything[self.read]
-                self.read += 1
-                self.braille_lines.append(line)
-                match = re.fullmatch(pattern, line)
+        return self.wait_for_presented(brailled, "read", self.braille_lines, "braille", pattern,
+                                       deadline)
+
+    def wait_for_presented(self, presented_so_far, cursor, taken, verb, pattern, deadline):
+        def found():
+            everything = presented_so_far()
+            while getattr(self, cursor) < len(everything):
+                item = everything[getattr(self, cursor)]
+                setattr(self, cursor, getattr(self, cursor) + 1)
+                taken.append(item)
+                match = re.fullmatch(pattern, item)
                 if match:
                     return match
             return None
         try:
-            return wait_until(read, f"Orca to braille {pattern!r}", deadline)
+            return wait_until(found, f"Orca to {verb} {pattern!r}", deadline)
         except AssertionError:
-            self.fail(f"Orca did not braille {pattern!r}; it showed {self.braille_lines}")
+            self.fail(f"Orca did not {verb} {pattern!r}; it presented {taken}")
 
     def wait_for_announcement(self, pattern):
         """Waits until Orca presents a notification with words that match pattern: it says the

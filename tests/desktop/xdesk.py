@@ -495,6 +495,19 @@ class GeometryRecorder:
         self.conn.close()
 
 
+def start_framed(desktop, binary, workdir, settings=None):
+    """Starts the program in workdir, with a settings file of those bytes where given, and waits
+    until its window is framed. Returns the program and its window."""
+    if settings is not None:
+        with open(os.path.join(workdir, "Quobel.ok"), "wb") as f:
+            f.write(settings)
+    program = Program(desktop, binary, workdir)
+    window = program.window()
+    # KWin maps its frame at 1 x 1 in the screen's corner before it places it
+    wait_until(lambda: min(desktop.outer_geometry(window)[2:]) > 1, "the window framed")
+    return program, window
+
+
 class Program:
     """The real kwirlo binary started in its own fresh working directory on a Desktop."""
 
