@@ -37,14 +37,17 @@ class Idle(unittest.TestCase):
         program = Program(self.desktop, BINARY, workdir,
                           {"DISPLAY": self.counter.name, "QT_XCB_NO_MITSHM": "1"})
         self.addCleanup(end_process, program.proc)
+        self.started = time.monotonic()
         window = program.window()
         wait_until(lambda: min(self.desktop.outer_geometry(window)[2:]) > 1, "the window framed")
         return program, window
 
     def test_an_idle_window_waits_for_no_reply(self):
         program, window = self.start()
-        # the first second is start-up
-        time.sleep(1.0)
+        # start-up is over once a second has passed without a reply (under the sanitizers it
+        # takes longer than a second)
+        wait_until(lambda: not self.counter.replies(time.monotonic() - 1.0)
+                   and time.monotonic() - self.started >= 1.0, "start-up over", deadline=30)
         since = time.monotonic()
         time.sleep(IDLE_SECONDS)
         seen = self.counter.replies(since)
