@@ -214,11 +214,17 @@ void TForm::DoCreate()
 void TForm::followFrame(QSize outerSize, QPoint deviceCorner)
 {
     following_ = Following {outerSize, deviceCorner, std::nullopt, false};
-    tracker_->setOnChange([this] { frameChanged(); });
+    tracker_->setOnChange([this](FrameTracker::Change change) {
+        frameChanged(change == FrameTracker::Change::Frame);
+    });
 }
 
-void TForm::frameChanged()
+void TForm::frameChanged(bool frameTold)
 {
+    // Once fitted and placed, only a newly told frame is followed: a window being dragged is not
+    // asked about at every step.
+    if (following_.fitted && following_.placed && !frameTold)
+        return;
     // As soon as the server tells of a frame, before the window is first painted: the window takes
     // the outer size that frame leaves. A frame that a window manager which publishes none has put
     // elsewhere than asked (one that places the client where the frame belongs) is put where it
@@ -237,9 +243,9 @@ void TForm::frameChanged()
         client = clientSize(following_.outerSize, frame, devicePixelRatioF());
     }
     std::optional<QPoint> corner;
-    if (!following_.placed && !tracker_->publishesFrames()) {
+    if (!following_.placed) {
         following_.placed = true;
-        if (tracker_->outerCorner() != following_.deviceCorner)
+        if (!tracker_->publishesFrames() && tracker_->outerCorner() != following_.deviceCorner)
             corner = following_.deviceCorner;
     }
     // one request, so the frame changes once

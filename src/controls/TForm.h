@@ -82,7 +82,8 @@ private:
     // Gives the framed window that outer size, and its frame that corner, as soon as the window
     // manager has framed it.
     void followFrame(QSize outerSize, QPoint deviceCorner);
-    void frameChanged();
+    // After the server told of a change: of the published frame, or anything else.
+    void frameChanged(bool frameTold);
     TColor color_ = clWindow;
     TNotifyEvent onCreate_;
     // made first, so it lies beneath every control

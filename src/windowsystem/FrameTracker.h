@@ -53,14 +53,15 @@ public:
     // Whether it has published the frame of this window, in whatever form: one it cannot be taken
     // at its word for is measured.
     bool framePublished();
-    // Called, outside any request, after the server told of a change.
-    void setOnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
+    // What the server told of.
+    enum class Change { Frame, State, Place };
+    // Called after the server told of a change.
+    void setOnChange(std::function<void(Change)> handler) { onChange_ = std::move(handler); }
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
     void refreshTree();
-    QWidget *window_;
     uint32_t client_ = 0;
     uint32_t extentsAtom_ = 0;
     uint32_t stateAtom_ = 0;
@@ -78,5 +79,5 @@ private:
     Framing framing_ = Framing::NotKnownYet;
     QMargins measured_;
     std::optional<QPoint> clientCorner_;
-    std::function<void()> onChange_;
+    std::function<void(Change)> onChange_;
 };
