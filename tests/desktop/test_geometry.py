@@ -215,9 +215,9 @@ class WindowGeometry(unittest.TestCase):
         placed = self.assert_placed_once(None, self.design_frame_at(1, 1), "first start")
         self.click(OK_BUTTON)
         wait_until(lambda: self.program.settings() == ACKNOWLEDGED % (1, 1), "the acknowledgement")
+        # the position lines follow the window within a tick; later starts have waited across one
+        time.sleep(1.2)
         for start in range(STARTS_IN_A_ROW):
-            # the position lines follow the window within a tick
-            time.sleep(1.2)
             self.assertEqual(self.leave(), (1, 1), f"start {start + 1}: the stored place")
             again = self.assert_placed_once(None, self.design_frame_at(1, 1),
                                             f"start {start + 2}")
@@ -227,8 +227,8 @@ class WindowGeometry(unittest.TestCase):
         top, left = 50, 40
         placed = self.assert_placed_once(ACKNOWLEDGED % (top, left),
                                          self.design_frame_at(left, top), "stored position")
+        # each start has waited across a tick of the timer, which records the place
         for start in range(STARTS_IN_A_ROW):
-            time.sleep(1.2)
             self.assertEqual(self.leave(), (top, left), f"start {start + 1}: the stored place")
             again = self.assert_placed_once(None, self.design_frame_at(left, top),
                                             f"start {start + 2}")
