@@ -152,11 +152,6 @@ QPoint TForm::outerCorner() const
     return QPoint(toLogical(corner->x(), ratio), toLogical(corner->y(), ratio));
 }
 
-QSize TForm::clientSizeFor(QSize outerSize) const
-{
-    return clientSize(outerSize, deviceFrame(), devicePixelRatioF());
-}
-
 int TForm::Width() const
 {
     const QMargins frame = deviceFrame();
@@ -258,28 +253,28 @@ void TForm::frameChanged(bool frameTold)
 QPoint TForm::qtPosition(QPoint desktop) const
 {
     // Qt maps a top-level position to device pixels about the corner of the window's screen.
-    const QScreen *screen = windowHandle() ? windowHandle()->screen() : nullptr;
-    if (!screen)
-        return desktop;
-    const qreal ratio = screen->devicePixelRatio();
-    const QPoint corner = screen->geometry().topLeft();
-    const auto along = [ratio](int desktop, int corner) {
+    const auto along = [](int desktop, int corner, qreal ratio) {
         return corner + toLogical(toDevice(desktop, ratio) - corner, ratio);
     };
-    return QPoint(along(desktop.x(), corner.x()), along(desktop.y(), corner.y()));
+    return alongScreenCorner(desktop, along);
 }
 
 QPoint TForm::desktopPosition(QPoint qt) const
 {
-    const QScreen *screen = windowHandle() ? windowHandle()->screen() : nullptr;
-    if (!screen)
-        return qt;
-    const qreal ratio = screen->devicePixelRatio();
-    const QPoint corner = screen->geometry().topLeft();
-    const auto along = [ratio](int qt, int corner) {
+    const auto along = [](int qt, int corner, qreal ratio) {
         return toLogical(corner + toDevice(qt - corner, ratio), ratio);
     };
-    return QPoint(along(qt.x(), corner.x()), along(qt.y(), corner.y()));
+    return alongScreenCorner(qt, along);
+}
+
+QPoint TForm::alongScreenCorner(QPoint point, int (*along)(int, int, qreal)) const
+{
+    const QScreen *screen = windowHandle() ? windowHandle()->screen() : nullptr;
+    if (!screen)
+        return point;
+    const qreal ratio = screen->devicePixelRatio();
+    const QPoint corner = screen->geometry().topLeft();
+    return QPoint(along(point.x(), corner.x(), ratio), along(point.y(), corner.y(), ratio));
 }
 
 void TForm::ShowOnScreen()
@@ -321,7 +316,7 @@ void TForm::showAt(const QRect &outer)
     // window's size (65534 pixels wide); none is told as 0 x 0.
     handle->setBaseSize(QSize(0, 0));
     handle->setFramePosition(position);
-    tracker_ = std::make_unique<FrameTracker>(this);
+    tracker_ = std::make_unique<FrameTracker>(this, frameQuery_->publishesFrames());
     followFrame(outer.size(), toDevice(outer.topLeft(), devicePixelRatioF()));
     show();
 }

@@ -72,11 +72,12 @@ private:
     QPoint qtPosition(QPoint desktop) const;
     // And back: the place in desktop coordinates of a position as Qt counts it.
     QPoint desktopPosition(QPoint qt) const;
+    // Maps each coordinate of a point with the corner of the window's screen along that axis and
+    // the screen's scale; the point as it is where the window has no screen yet.
+    QPoint alongScreenCorner(QPoint point, int (*along)(int, int, qreal)) const;
     // Resizes the client area, in logical pixels (none: kept), in place on X11 so the frame keeps
     // its corner; through Qt elsewhere.
     void resizeClient(std::optional<int> width, std::optional<int> height);
-    // The client size that gives the outer size, in logical pixels.
-    QSize clientSizeFor(QSize outerSize) const;
     // Shows the window with its outer frame there.
     void showAt(const QRect &outer);
     // Gives the framed window that outer size, and its frame that corner, as soon as the window

@@ -17,10 +17,12 @@ void FrameExtentsQuery::ask(QWidget *window)
     const auto [supported, request, extents] = Xcb::internAtoms(
         connection, {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"});
     const xcb_window_t root = Xcb::rootWindow(connection);
+    const QList<uint32_t> supportedList
+        = Xcb::cardinals(connection, root, supported, XCB_ATOM_ATOM, 1024);
+    publishesFrames_ = extents != XCB_ATOM_NONE && supportedList.contains(extents);
     // Only then is the window made this early: where nobody answers, the frame is learnt once
     // the window is mapped.
-    if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE
-        || !Xcb::cardinals(connection, root, supported, XCB_ATOM_ATOM, 1024).contains(request))
+    if (request == XCB_ATOM_NONE || !publishesFrames_ || !supportedList.contains(request))
         return;
     const auto id = xcb_window_t(window->winId());
 
@@ -65,9 +67,10 @@ public:
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
     {
+        if (eventType != "xcb_generic_event_t")
+            return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if (eventType == "xcb_generic_event_t"
-            && (event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
+        if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
             const auto *notify = reinterpret_cast<const xcb_property_notify_event_t *>(event);
             if (notify->window == window_ && notify->atom == property_)
                 QTimer::singleShot(0, this, [this] { done(); });

@@ -27,10 +27,14 @@ public:
     // answer is learnt from the server's event as the event loop runs.
     void whenAnswered(
         QWidget *window, std::chrono::milliseconds patience, std::function<void()> then) const;
+    // Whether the window manager running when the question was to go out lists
+    // _NET_FRAME_EXTENTS: it publishes the frames it draws.
+    bool publishesFrames() const { return publishesFrames_; }
 
 private:
     uint32_t window_ = 0;
     uint32_t extents_ = 0;
+    bool publishesFrames_ = false;
 };
 
 // Gives a mapped top-level window a new client width, height or both in device pixels (none: kept)

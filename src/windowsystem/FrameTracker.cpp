@@ -14,21 +14,18 @@ constexpr int deepestFrame = 8;
 
 } // namespace
 
-FrameTracker::FrameTracker(QWidget *window)
+FrameTracker::FrameTracker(QWidget *window, bool publishesFrames)
+    : publishesFrames_(publishesFrames)
 {
     xcb_connection_t *connection = Xcb::connection();
     if (!connection || !window->testAttribute(Qt::WA_WState_Created))
         return;
     client_ = xcb_window_t(window->internalWinId());
-    const auto [extents, state, vertical, horizontal, fullScreen, supported]
-        = Xcb::internAtoms(connection,
-            {"_NET_FRAME_EXTENTS", "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT",
-                "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN", "_NET_SUPPORTED"});
+    const auto [extents, state, vertical, horizontal, fullScreen] = Xcb::internAtoms(connection,
+        {"_NET_FRAME_EXTENTS", "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT",
+            "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN"});
     extentsAtom_ = extents;
     stateAtom_ = state;
-    publishesFrames_ = extents != XCB_ATOM_NONE
-        && Xcb::cardinals(connection, Xcb::rootWindow(connection), supported, XCB_ATOM_ATOM, 1024)
-               .contains(extents);
     largeStates_ = {vertical, horizontal, fullScreen};
     // Qt selects the structure and property events of its own windows; the frame's are selected
     // as the frame becomes known.
@@ -45,64 +42,54 @@ bool FrameTracker::nativeEventFilter(const QByteArray &eventType, void *message,
 {
     if (eventType != "xcb_generic_event_t")
         return false;
-    const auto *event = static_cast<const xcb_generic_event_t *>(message);
-    std::optional<Change> changed;
-    switch (event->response_type & ~0x80) {
-    case XCB_PROPERTY_NOTIFY: {
-        const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-        if (property->window != client_)
-            break;
-        if (property->atom == extentsAtom_) {
-            extentsDirty_ = true;
-            changed = Change::Frame;
-        } else if (property->atom == stateAtom_) {
-            stateDirty_ = true;
-            changed = Change::State;
-        }
-        break;
-    }
-    case XCB_CONFIGURE_NOTIFY: {
-        const auto *configure = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
-        // a window manager's synthetic notice only repeats the place; the real one follows
-        if (!(event->response_type & 0x80) && chain_.contains(configure->window)) {
-            treeDirty_ = true;
-            changed = Change::Place;
-        }
-        break;
-    }
-    case XCB_REPARENT_NOTIFY: {
-        const auto *reparent = reinterpret_cast<const xcb_reparent_notify_event_t *>(event);
-        if (reparent->window == client_) {
-            treeDirty_ = true;
-            changed = Change::Place;
-        }
-        break;
-    }
-    case XCB_MAP_NOTIFY: {
-        const auto *map = reinterpret_cast<const xcb_map_notify_event_t *>(event);
-        if (map->window == client_) {
-            treeDirty_ = true;
-            changed = Change::Place;
-        }
-        break;
-    }
-    case XCB_DESTROY_NOTIFY: {
-        const auto *destroy = reinterpret_cast<const xcb_destroy_notify_event_t *>(event);
-        if (chain_.contains(destroy->window)) {
-            treeDirty_ = true;
-            changed = Change::Place;
-        }
-        break;
-    }
-    default:
-        break;
-    }
+    const std::optional<Change> changed = changeTold(message);
     // the handler may replace itself
     if (changed && onChange_) {
         const std::function<void(Change)> handler = onChange_;
         handler(*changed);
     }
     return false;
+}
+
+std::optional<FrameTracker::Change> FrameTracker::changeTold(const void *message)
+{
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    const auto placeChanged = [this](bool ours) -> std::optional<Change> {
+        if (!ours)
+            return std::nullopt;
+        treeDirty_ = true;
+        return Change::Place;
+    };
+    switch (event->response_type & ~0x80) {
+    case XCB_PROPERTY_NOTIFY: {
+        const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (property->window == client_ && property->atom == extentsAtom_) {
+            extentsDirty_ = true;
+            return Change::Frame;
+        }
+        if (property->window == client_ && property->atom == stateAtom_) {
+            stateDirty_ = true;
+            return Change::State;
+        }
+        return std::nullopt;
+    }
+    case XCB_CONFIGURE_NOTIFY:
+        // a window manager's synthetic notice only repeats the place; the real one follows
+        return placeChanged(!(event->response_type & 0x80)
+            && chain_.contains(
+                reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window));
+    case XCB_REPARENT_NOTIFY:
+        return placeChanged(
+            reinterpret_cast<const xcb_reparent_notify_event_t *>(event)->window == client_);
+    case XCB_MAP_NOTIFY:
+        return placeChanged(
+            reinterpret_cast<const xcb_map_notify_event_t *>(event)->window == client_);
+    case XCB_DESTROY_NOTIFY:
+        return placeChanged(
+            chain_.contains(reinterpret_cast<const xcb_destroy_notify_event_t *>(event)->window));
+    default:
+        return std::nullopt;
+    }
 }
 
 void FrameTracker::refreshTree()

@@ -24,8 +24,9 @@ public:
         Framed,
     };
 
-    // Follows the window's native X11 window from now on; does nothing on other platforms.
-    explicit FrameTracker(QWidget *window);
+    // Follows the window's native X11 window from now on, under a window manager that does or
+    // does not publish the frames it draws; does nothing on other platforms.
+    FrameTracker(QWidget *window, bool publishesFrames);
     ~FrameTracker() override;
     FrameTracker(const FrameTracker &) = delete;
     FrameTracker &operator=(const FrameTracker &) = delete;
@@ -61,6 +62,8 @@ public:
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
+    // Marks what an X event tells of as to be read anew, and says what that is.
+    std::optional<Change> changeTold(const void *message);
     void refreshTree();
     uint32_t client_ = 0;
     uint32_t extentsAtom_ = 0;
