@@ -277,6 +277,13 @@ QPoint TForm::alongScreenCorner(QPoint point, int (*along)(int, int, qreal)) con
     return QPoint(along(point.x(), corner.x(), ratio), along(point.y(), corner.y(), ratio));
 }
 
+void TForm::keepClientAt(QPoint client)
+{
+    // a top-level widget's position is its frame's: moving it puts the client the frame Qt knows
+    // further in
+    move(client - (geometry().topLeft() - pos()));
+}
+
 void TForm::ShowOnScreen()
 {
     // Not mapped yet, the window has no frame: its position and size stand for the outer frame's.
@@ -306,16 +313,18 @@ void TForm::showAt(const QRect &outer)
     // corner there itself, whether or not it has told the frame. The native window gets its size
     // first, or showing it would set the client's position.
     create();
-    // The widget keeps the same position as its native window, or showing it would move the
-    // window back to where the widget thinks it is.
     const QPoint position = qtPosition(outer.topLeft());
-    move(position);
     QWindow *handle = windowHandle();
     handle->resize(size());
     // Above scale 1 Qt tells an unset base size as a negative one, which fluxbox takes for the
     // window's size (65534 pixels wide); none is told as 0 x 0.
     handle->setBaseSize(QSize(0, 0));
     handle->setFramePosition(position);
+    // The widget's client rectangle must be the native window's, or showing the widget sends the
+    // window to where the widget thinks its client is, as the client's place (static gravity).
+    // A move counts the frame Qt knows by now, which depends on whether the window manager's
+    // answer has been read yet: taken back out here, so the outcome does not.
+    keepClientAt(handle->geometry().topLeft());
     tracker_ = std::make_unique<FrameTracker>(this, frameQuery_->publishesFrames());
     followFrame(outer.size(), toDevice(outer.topLeft(), devicePixelRatioF()));
     show();

@@ -80,6 +80,8 @@ private:
     void resizeClient(std::optional<int> width, std::optional<int> height);
     // Shows the window with its outer frame there.
     void showAt(const QRect &outer);
+    // Gives the unmapped widget that client corner, in Qt's coordinates, whatever frame Qt knows.
+    void keepClientAt(QPoint client);
     // Gives the framed window that outer size, and its frame that corner, as soon as the window
     // manager has framed it.
     void followFrame(QSize outerSize, QPoint deviceCorner);

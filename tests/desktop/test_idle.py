@@ -11,6 +11,8 @@ import tempfile
 import time
 import unittest
 
+from Xlib import X
+
 from xdesk import Desktop, Program, end_process, wait_until
 from xreplies import ReplyCounter
 
@@ -19,6 +21,8 @@ WINDOW_MANAGER = None
 ACKNOWLEDGED = b"GELESEN OK\r\n50\r\n40\r\n"
 # the timer ticks three times in that span
 IDLE_SECONDS = 3.5
+TICK = 1.0
+OUTER_SIZE = (689, 496)
 
 
 class Idle(unittest.TestCase):
@@ -37,25 +41,43 @@ class Idle(unittest.TestCase):
         program = Program(self.desktop, BINARY, workdir,
                           {"DISPLAY": self.counter.name, "QT_XCB_NO_MITSHM": "1"})
         self.addCleanup(end_process, program.proc)
-        self.started = time.monotonic()
         window = program.window()
         wait_until(lambda: min(self.desktop.outer_geometry(window)[2:]) > 1, "the window framed")
         return program, window
 
+    def ping(self, window):
+        """Sends the window manager's ping and waits for the program's answer: once it has
+        answered, it has handled every event the server sent it before."""
+        since = time.monotonic()
+        self.desktop.client_message(window, "WM_PROTOCOLS",
+                                    [self.desktop.atom("_NET_WM_PING"), X.CurrentTime, window.id])
+        wait_until(lambda: self.counter.sent_events(since), "the answer to the ping")
+        return time.monotonic()
+
+    def settled(self, window):
+        """Start-up is over once the frame has its design size and the program, having answered a
+        ping, has asked nothing for a tick of its timer: any change the server told of during
+        start-up has then been read, at the latest by that tick."""
+        wait_until(lambda: self.desktop.outer_geometry(window)[2:] == OUTER_SIZE,
+                   "the window at its design size")
+        answered = self.ping(window)
+        wait_until(lambda: not self.counter.replies(time.monotonic() - TICK)
+                   and time.monotonic() - answered >= TICK, "a tick without a round trip",
+                   deadline=30)
+
     def test_an_idle_window_waits_for_no_reply(self):
         program, window = self.start()
-        # start-up is over once a second has passed without a reply (under the sanitizers it
-        # takes longer than a second)
-        wait_until(lambda: not self.counter.replies(time.monotonic() - 1.0)
-                   and time.monotonic() - self.started >= 1.0, "start-up over", deadline=30)
+        self.settled(window)
         since = time.monotonic()
         time.sleep(IDLE_SECONDS)
         seen = self.counter.replies(since)
         self.assertTrue(program.alive())
         print(f"\n{WINDOW_MANAGER}: {len(seen)} replies in {IDLE_SECONDS} idle seconds",
               file=sys.stderr)
+        told = collections.Counter(name for _, name in self.counter.events(since))
         self.assertEqual(seen, [], "round trips while idle: "
-                         f"{dict(collections.Counter(name for _, name in seen))}")
+                         f"{dict(collections.Counter(name for _, name in seen))}; "
+                         f"events the program was given meanwhile: {dict(told)}")
 
 
 if __name__ == "__main__":

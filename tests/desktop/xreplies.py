@@ -2,8 +2,13 @@
 server that reads the protocol as it passes and records, for every reply the server sends, when
 it came and which request it answers. Each reply is a round trip: the program waited for it.
 
+It also records when the program sent an event (SendEvent, as it does to answer a window
+manager's ping) and which events the server delivered to it.
+
 Usage: with ReplyCounter(desktop) as counter, start the program with DISPLAY=counter.name; then
-counter.replies(since, until) lists (time, request name) of the replies in that span."""
+counter.replies(since, until) lists (time, request name) of the replies in that span,
+counter.sent_events(since) the times of its SendEvent requests and counter.events(since, until)
+(time, event name) of the events it was given."""
 
 import os
 import socket
@@ -22,6 +27,15 @@ REQUESTS_WITH_REPLIES = {
     98: "QueryExtension", 99: "ListExtensions", 101: "GetKeyboardMapping",
     103: "GetKeyboardControl", 106: "GetPointerControl", 108: "GetScreenSaver", 110: "ListHosts",
     117: "GetPointerMapping", 119: "GetModifierMapping",
+}
+
+SEND_EVENT = 25
+# The core events by code, as far as a window's life needs them.
+EVENTS = {
+    2: "KeyPress", 3: "KeyRelease", 4: "ButtonPress", 5: "ButtonRelease", 6: "MotionNotify",
+    7: "EnterNotify", 8: "LeaveNotify", 9: "FocusIn", 10: "FocusOut", 12: "Expose",
+    17: "DestroyNotify", 18: "UnmapNotify", 19: "MapNotify", 21: "ReparentNotify",
+    22: "ConfigureNotify", 28: "PropertyNotify", 33: "ClientMessage", 35: "GenericEvent",
 }
 
 
@@ -48,6 +62,8 @@ class ReplyCounter:
         self.listener.listen(8)
         self.lock = threading.Lock()
         self.seen = []  # (time, request name)
+        self.sent = []  # time of each SendEvent request
+        self.delivered = []  # (time, event name)
         self.sockets = [self.listener]
         threading.Thread(target=self._accept, daemon=True).start()
 
@@ -69,6 +85,14 @@ class ReplyCounter:
     def replies(self, since=0.0, until=float("inf")):
         with self.lock:
             return [(t, name) for t, name in self.seen if since <= t < until]
+
+    def sent_events(self, since=0.0):
+        with self.lock:
+            return [t for t in self.sent if t >= since]
+
+    def events(self, since=0.0, until=float("inf")):
+        with self.lock:
+            return [(t, name) for t, name in self.delivered if since <= t < until]
 
     def _accept(self):
         while True:
@@ -105,6 +129,9 @@ class ReplyCounter:
                     rest = _read_exactly(source, length * 4 - 4)
                 sequence = (sequence + 1) & 0xFFFF
                 opcodes[sequence] = opcode
+                if opcode == SEND_EVENT:
+                    with self.lock:
+                        self.sent.append(time.monotonic())
                 sink.sendall(head + rest)
         except (EOFError, OSError):
             pass
@@ -130,6 +157,9 @@ class ReplyCounter:
                     name = REQUESTS_WITH_REPLIES.get(opcode, f"request {opcode}")
                     with self.lock:
                         self.seen.append((time.monotonic(), name))
+                elif kind > 1:
+                    with self.lock:
+                        self.delivered.append((time.monotonic(), EVENTS.get(kind, f"event {kind}")))
                 sink.sendall(packet + (_read_exactly(source, extra) if extra else b""))
         except (EOFError, OSError):
             pass
