@@ -210,15 +210,15 @@ void TForm::followFrame(QSize outerSize, QPoint deviceCorner)
 {
     following_ = Following {outerSize, deviceCorner, std::nullopt, false};
     tracker_->setOnChange([this](FrameTracker::Change change) {
-        frameChanged(change == FrameTracker::Change::Frame);
+        frameChanged(change == FrameTracker::Change::Extents);
     });
 }
 
-void TForm::frameChanged(bool frameTold)
+void TForm::frameChanged(bool extentsChanged)
 {
-    // Once fitted and placed, only a newly told frame is followed: a window being dragged is not
-    // asked about at every step.
-    if (following_.fitted && following_.placed && !frameTold)
+    // Once fitted and placed, only a newly published frame is followed: a window being dragged is
+    // not asked about at every step.
+    if (following_.fitted && following_.placed && !extentsChanged)
         return;
     // As soon as the server tells of a frame, before the window is first painted: the window takes
     // the outer size that frame leaves. A frame that a window manager which publishes none has put
@@ -227,20 +227,21 @@ void TForm::frameChanged(bool frameTold)
     if (tracker_->framing() != FrameTracker::Framing::Framed || !isNormalState())
         return;
     // one that publishes frames may still be drawing this one
-    if (tracker_->publishesFrames() && !tracker_->framePublished())
+    if (tracker_->managerPublishesFrames() && !tracker_->extentsSet())
         return;
     // A frame measured from the window manager's windows is taken once: while it resizes them one
     // after the other, a measure can catch it half done. A told frame is followed.
     const QMargins frame = tracker_->frame();
     std::optional<QSize> client;
-    if (!following_.fitted || (tracker_->frameTold() && frame != *following_.fitted)) {
+    if (!following_.fitted || (tracker_->frameFromExtents() && frame != *following_.fitted)) {
         following_.fitted = frame;
         client = clientSize(following_.outerSize, frame, devicePixelRatioF());
     }
     std::optional<QPoint> corner;
     if (!following_.placed) {
         following_.placed = true;
-        if (!tracker_->publishesFrames() && tracker_->outerCorner() != following_.deviceCorner)
+        if (!tracker_->managerPublishesFrames()
+            && tracker_->outerCorner() != following_.deviceCorner)
             corner = following_.deviceCorner;
     }
     // one request, so the frame changes once
@@ -275,13 +276,6 @@ QPoint TForm::alongScreenCorner(QPoint point, int (*along)(int, int, qreal)) con
     const qreal ratio = screen->devicePixelRatio();
     const QPoint corner = screen->geometry().topLeft();
     return QPoint(along(point.x(), corner.x(), ratio), along(point.y(), corner.y(), ratio));
-}
-
-void TForm::keepClientAt(QPoint client)
-{
-    // a top-level widget's position is its frame's: moving it puts the client the frame Qt knows
-    // further in
-    move(client - (geometry().topLeft() - pos()));
 }
 
 void TForm::ShowOnScreen()
@@ -320,12 +314,14 @@ void TForm::showAt(const QRect &outer)
     // window's size (65534 pixels wide); none is told as 0 x 0.
     handle->setBaseSize(QSize(0, 0));
     handle->setFramePosition(position);
-    // The widget's client rectangle must be the native window's, or showing the widget sends the
-    // window to where the widget thinks its client is, as the client's place (static gravity).
-    // A move counts the frame Qt knows by now, which depends on whether the window manager's
-    // answer has been read yet: taken back out here, so the outcome does not.
-    keepClientAt(handle->geometry().topLeft());
-    tracker_ = std::make_unique<FrameTracker>(this, frameQuery_->publishesFrames());
+    // The widget's client rectangle is set to the native window's exactly: where the two differ,
+    // showing the widget sends its own idea of the client's place, with static gravity. A move()
+    // would count the frame Qt happens to know by then, which depends on when the window
+    // manager's answer was read: on a busy machine the window came up a device pixel off, or on
+    // another monitor.
+    setGeometry(handle->geometry());
+    tracker_ = std::make_unique<FrameTracker>(
+        this, frameQuery_->managerPublishesFrames(), frameQuery_->virtualRoots());
     followFrame(outer.size(), toDevice(outer.topLeft(), devicePixelRatioF()));
     show();
 }

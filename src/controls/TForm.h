@@ -80,13 +80,11 @@ private:
     void resizeClient(std::optional<int> width, std::optional<int> height);
     // Shows the window with its outer frame there.
     void showAt(const QRect &outer);
-    // Gives the unmapped widget that client corner, in Qt's coordinates, whatever frame Qt knows.
-    void keepClientAt(QPoint client);
     // Gives the framed window that outer size, and its frame that corner, as soon as the window
     // manager has framed it.
     void followFrame(QSize outerSize, QPoint deviceCorner);
     // After the server told of a change: of the published frame, or anything else.
-    void frameChanged(bool frameTold);
+    void frameChanged(bool extentsChanged);
     TColor color_ = clWindow;
     TNotifyEvent onCreate_;
     // made first, so it lies beneath every control

@@ -87,8 +87,16 @@ void TStrings::LoadFromFile(const QString &fileName)
             ::close(fd);
         throw unreadable();
     }
-    // a file that grew since it was looked at is read no further than the bound
-    const QByteArray bytes = file.read(largestReadableFile + 1);
+    // Read as large as it was looked at, and one byte more to learn whether it grew since; a file
+    // that grew is read on no further than the bound.
+    QByteArray bytes = file.read(status.st_size + 1);
+    while (bytes.size() <= largestReadableFile) {
+        constexpr qint64 chunk = 64 * 1024;
+        const QByteArray more = file.read(qMin(chunk, largestReadableFile + 1 - bytes.size()));
+        if (more.isEmpty())
+            break;
+        bytes += more;
+    }
     if (bytes.size() > largestReadableFile)
         throw unreadable();
     lines_ = splitLines(bytes);

@@ -14,17 +14,22 @@ void FrameExtentsQuery::ask(QWidget *window)
     xcb_connection_t *connection = Xcb::connection();
     if (!connection || window->isVisible())
         return;
-    const auto [supported, request, extents] = Xcb::internAtoms(
-        connection, {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"});
-    const xcb_window_t root = Xcb::rootWindow(connection);
+    const auto id = xcb_window_t(window->winId());
+    const auto [supported, request, extents, virtualRoots] = Xcb::internAtoms(connection,
+        {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS",
+            "_NET_VIRTUAL_ROOTS"});
+    // the root of the X screen the window is on, which need not be the first one (DISPLAY=:0.1)
+    const xcb_window_t root = Xcb::rootOf(connection, id);
+    if (root == XCB_WINDOW_NONE)
+        return;
     const QList<uint32_t> supportedList
         = Xcb::cardinals(connection, root, supported, XCB_ATOM_ATOM, 1024);
-    publishesFrames_ = extents != XCB_ATOM_NONE && supportedList.contains(extents);
+    virtualRoots_ = Xcb::cardinals(connection, root, virtualRoots, XCB_ATOM_WINDOW, 1024);
+    managerPublishesFrames_ = extents != XCB_ATOM_NONE && supportedList.contains(extents);
     // Only then is the window made this early: where nobody answers, the frame is learnt once
     // the window is mapped.
-    if (request == XCB_ATOM_NONE || !publishesFrames_ || !supportedList.contains(request))
+    if (request == XCB_ATOM_NONE || !managerPublishesFrames_ || !supportedList.contains(request))
         return;
-    const auto id = xcb_window_t(window->winId());
 
     xcb_client_message_event_t message {};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -39,12 +44,17 @@ void FrameExtentsQuery::ask(QWidget *window)
     extents_ = extents;
 }
 
-QMargins FrameExtentsQuery::answer() const
+Xcb::FrameProperty FrameExtentsQuery::told() const
 {
     xcb_connection_t *connection = Xcb::connection();
     if (!connection || !window_)
         return {};
-    return Xcb::frameExtents(connection, window_, extents_).frame.value_or(QMargins());
+    return Xcb::frameExtents(connection, window_, extents_);
+}
+
+QMargins FrameExtentsQuery::answer() const
+{
+    return told().frame.value_or(QMargins());
 }
 
 namespace {
@@ -98,7 +108,9 @@ private:
 void FrameExtentsQuery::whenAnswered(
     QWidget *window, std::chrono::milliseconds patience, std::function<void()> then) const
 {
-    if (!window_ || !answer().isNull()) {
+    // an answer in any form counts, also an empty frame (a window without decorations) or one
+    // that cannot be taken at its word
+    if (!window_ || told().present) {
         then();
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMargins>
 #include <QPoint>
 
@@ -10,10 +11,15 @@
 
 class QWidget;
 
+namespace Xcb {
+struct FrameProperty;
+}
+
 // Asks the window manager which frame it will give a top-level window that is not mapped yet
 // (EWMH _NET_REQUEST_FRAME_EXTENTS, answered in _NET_FRAME_EXTENTS). The question goes out when
-// the window is made and the answer is read once, just before the window is first shown, so the
-// window manager answers while the window builds its controls; nothing waits for it.
+// the window is made, so the window manager answers while the window builds its controls; the
+// first showing waits for the answer, as an event, for a moment at most. Also reads, once, what
+// else the window manager says of itself on the window's screen.
 class FrameExtentsQuery
 {
 public:
@@ -29,12 +35,17 @@ public:
         QWidget *window, std::chrono::milliseconds patience, std::function<void()> then) const;
     // Whether the window manager running when the question was to go out lists
     // _NET_FRAME_EXTENTS: it publishes the frames it draws.
-    bool publishesFrames() const { return publishesFrames_; }
+    bool managerPublishesFrames() const { return managerPublishesFrames_; }
+    // The windows the window manager lists as virtual roots (_NET_VIRTUAL_ROOTS): a window's
+    // frame is the window beneath one of them, as beneath the root.
+    const QList<uint32_t> &virtualRoots() const { return virtualRoots_; }
 
 private:
+    Xcb::FrameProperty told() const;
+    QList<uint32_t> virtualRoots_;
     uint32_t window_ = 0;
     uint32_t extents_ = 0;
-    bool publishesFrames_ = false;
+    bool managerPublishesFrames_ = false;
 };
 
 // Gives a mapped top-level window a new client width, height or both in device pixels (none: kept)

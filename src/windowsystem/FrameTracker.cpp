@@ -14,19 +14,21 @@ constexpr int deepestFrame = 8;
 
 } // namespace
 
-FrameTracker::FrameTracker(QWidget *window, bool publishesFrames)
-    : publishesFrames_(publishesFrames)
+FrameTracker::FrameTracker(
+    QWidget *window, bool managerPublishesFrames, QList<uint32_t> virtualRoots)
+    : managerPublishesFrames_(managerPublishesFrames)
+    , virtualRoots_(std::move(virtualRoots))
 {
     xcb_connection_t *connection = Xcb::connection();
     if (!connection || !window->testAttribute(Qt::WA_WState_Created))
         return;
     client_ = xcb_window_t(window->internalWinId());
-    const auto [extents, state, vertical, horizontal, fullScreen] = Xcb::internAtoms(connection,
+    const auto [extents, state, vertical, horizontal] = Xcb::internAtoms(connection,
         {"_NET_FRAME_EXTENTS", "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT",
-            "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN"});
+            "_NET_WM_STATE_MAXIMIZED_HORZ"});
     extentsAtom_ = extents;
     stateAtom_ = state;
-    largeStates_ = {vertical, horizontal, fullScreen};
+    largeStates_ = {vertical, horizontal};
     // Qt selects the structure and property events of its own windows; the frame's are selected
     // as the frame becomes known.
     QCoreApplication::instance()->installNativeEventFilter(this);
@@ -65,7 +67,7 @@ std::optional<FrameTracker::Change> FrameTracker::changeTold(const void *message
         const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
         if (property->window == client_ && property->atom == extentsAtom_) {
             extentsDirty_ = true;
-            return Change::Frame;
+            return Change::Extents;
         }
         if (property->window == client_ && property->atom == stateAtom_) {
             stateDirty_ = true;
@@ -78,9 +80,13 @@ std::optional<FrameTracker::Change> FrameTracker::changeTold(const void *message
         return placeChanged(!(event->response_type & 0x80)
             && chain_.contains(
                 reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window));
-    case XCB_REPARENT_NOTIFY:
-        return placeChanged(
-            reinterpret_cast<const xcb_reparent_notify_event_t *>(event)->window == client_);
+    case XCB_REPARENT_NOTIFY: {
+        // the client, or a window holding it moved into another frame (a window manager that
+        // groups windows in tabs)
+        const xcb_window_t window
+            = reinterpret_cast<const xcb_reparent_notify_event_t *>(event)->window;
+        return placeChanged(window == client_ || chain_.contains(window));
+    }
     case XCB_MAP_NOTIFY:
         return placeChanged(
             reinterpret_cast<const xcb_map_notify_event_t *>(event)->window == client_);
@@ -102,7 +108,8 @@ void FrameTracker::refreshTree()
     xcb_connection_t *connection = Xcb::connection();
     if (!connection || !client_)
         return;
-    // the client and its ancestors up to the one beneath the root: that one is the frame
+    // the client and its ancestors up to the one beneath the root or a virtual root: that one is
+    // the frame
     xcb_window_t window = client_;
     for (int depth = 0; depth <= deepestFrame; ++depth) {
         chain_.append(window);
@@ -110,7 +117,8 @@ void FrameTracker::refreshTree()
             xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
         if (!tree)
             return;
-        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE
+            || virtualRoots_.contains(tree->parent))
             break;
         window = tree->parent;
         // told when the frame or a window within it is moved, resized or goes
@@ -167,7 +175,7 @@ FrameTracker::Framing FrameTracker::framing()
     return published_ && !published_->isNull() && clientCorner_ ? Framing::Framed : framing_;
 }
 
-bool FrameTracker::framePublished()
+bool FrameTracker::extentsSet()
 {
     framing();
     return extentsSet_;

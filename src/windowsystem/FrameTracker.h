@@ -25,8 +25,9 @@ public:
     };
 
     // Follows the window's native X11 window from now on, under a window manager that does or
-    // does not publish the frames it draws; does nothing on other platforms.
-    FrameTracker(QWidget *window, bool publishesFrames);
+    // does not publish the frames it draws and lists those virtual roots; does nothing on other
+    // platforms.
+    FrameTracker(QWidget *window, bool managerPublishesFrames, QList<uint32_t> virtualRoots);
     ~FrameTracker() override;
     FrameTracker(const FrameTracker &) = delete;
     FrameTracker &operator=(const FrameTracker &) = delete;
@@ -40,22 +41,25 @@ public:
     std::optional<QPoint> clientCorner();
     // The frame's outer corner on the screen in device pixels; none unless framed.
     std::optional<QPoint> outerCorner();
-    // Whether the window manager has the window maximised (along either axis) or full screen.
+    // Whether the window manager has the window maximised along either axis (Qt counts only
+    // both; full screen it counts itself).
     bool maximised();
     // Whether the window manager says it publishes the frames it draws (_NET_FRAME_EXTENTS);
-    // until it has, the frame measured from its windows may still be unfinished.
-    bool publishesFrames() const { return publishesFrames_; }
-    // Whether the frame is as the window manager told it, not measured.
-    bool frameTold()
+    // until it has published this window's, the frame measured from its windows may still be
+    // unfinished.
+    bool managerPublishesFrames() const { return managerPublishesFrames_; }
+    // Whether this window's _NET_FRAME_EXTENTS is set, in whatever form: one that cannot be taken
+    // at its word is measured instead.
+    bool extentsSet();
+    // Whether frame() is as _NET_FRAME_EXTENTS tells it, not measured.
+    bool frameFromExtents()
     {
         framing();
         return published_.has_value();
     }
-    // Whether it has published the frame of this window, in whatever form: one it cannot be taken
-    // at its word for is measured.
-    bool framePublished();
-    // What the server told of.
-    enum class Change { Frame, State, Place };
+    // What the server told of: the window's _NET_FRAME_EXTENTS, its _NET_WM_STATE, or where it
+    // or a window holding it is.
+    enum class Change { Extents, State, Place };
     // Called after the server told of a change.
     void setOnChange(std::function<void(Change)> handler) { onChange_ = std::move(handler); }
 
@@ -76,7 +80,8 @@ private:
     bool extentsSet_ = false;
     std::optional<QMargins> published_;
     bool maximised_ = false;
-    bool publishesFrames_ = false;
+    bool managerPublishesFrames_ = false;
+    QList<uint32_t> virtualRoots_;
     // the client and the windows above it up to the one beneath the root, and their geometry
     QList<uint32_t> chain_;
     Framing framing_ = Framing::NotKnownYet;

@@ -25,7 +25,8 @@ ReplyPtr<Reply> owned(Reply *reply)
 
 // Qt's connection to the X server; null on other platforms.
 xcb_connection_t *connection();
-xcb_window_t rootWindow(xcb_connection_t *connection);
+// The root of the X screen a window is on; none where the window is gone.
+xcb_window_t rootOf(xcb_connection_t *connection, xcb_window_t window);
 
 // Asks for several atoms in one round trip.
 template<std::size_t N>

@@ -35,6 +35,9 @@ ONE_ABOVE_THE_OTHER = ((1920, 2400), [(0, 0, 1920, 1200), (0, 1200, 1920, 1200)]
 OFFSET_AND_SIZES = ((5760, 1440), [(0, 0, 2560, 1440), (2560, 416, 1600, 1024),
                                    (4160, 0, 1600, 1200)])
 
+# a large monitor and a smaller one to its right, lower down
+LARGE_AND_SMALLER = ((4480, 1440), [(0, 0, 2560, 1440), (2560, 360, 1920, 1080)])
+
 
 def device(desktop):
     """Desktop coordinates to device pixels, rounded as the program rounds (halves away from 0)."""
@@ -149,11 +152,12 @@ class Monitors(unittest.TestCase):
         self.assert_corner(self.centred_on(monitors[0]), "a title bar above the smaller monitor",
                            1)
 
-    def test_dragged_onto_another_monitor_comes_back_there(self):
+    def drag_and_come_back(self, arrangement, place, by, onto):
+        """Started at place, the window dragged by its title bar by (dx, dy) device pixels onto
+        the monitor numbered onto comes back there at the next start."""
         if WINDOW_MANAGER == "framing":
             self.skipTest("the test's own window manager does not move frames by the pointer")
-        monitors = self.on(SIDE_BY_SIDE)
-        place = within(monitors[0])
+        monitors = self.on(arrangement)
         self.start(ACKNOWLEDGED % (place[1], place[0]))
         self.assert_corner((device(place[0]), device(place[1])), "before the drag")
         left, top, _, _ = self.outer()
@@ -162,11 +166,13 @@ class Monitors(unittest.TestCase):
         self.desktop.move_pointer(*grip)
         self.desktop.button(1, True)
         for step in range(1, 21):
-            self.desktop.move_pointer(grip[0] + 1920 * step // 20, grip[1] + 50 * step // 20)
+            self.desktop.move_pointer(grip[0] + by[0] * step // 20, grip[1] + by[1] * step // 20)
             time.sleep(0.01)
         self.desktop.button(1, False)
         wait_until(self.desktop.pointer_free, "the move ended")
-        moved = wait_until(lambda: self.outer()[0] >= 1920 and self.outer()[:2], "the moved window")
+        x, y, width, height = monitors[onto]
+        moved = wait_until(lambda: x <= self.outer()[0] < x + width and self.outer()[:2],
+                           f"the window moved onto monitor {onto + 1}")
         stored = self.leave()
         back = (device(stored[0]), device(stored[1]))
         # whole desktop coordinates cannot name every device pixel at a fractional scale
@@ -175,8 +181,17 @@ class Monitors(unittest.TestCase):
             self.assertLessEqual(abs(got - left_at), rounding,
                                  f"stored {stored}, the frame was left at {moved}")
         self.start()
-        self.assert_corner(back, "the next start, on the second monitor")
+        self.assert_corner(back, f"the next start, on monitor {onto + 1}")
 
+    def test_dragged_onto_another_monitor_comes_back_there(self):
+        self.drag_and_come_back(SIDE_BY_SIDE, within(SIDE_BY_SIDE[1][0]), (1920, 50), 1)
+
+    def test_dragged_onto_a_smaller_lower_monitor_comes_back_there(self):
+        """A large monitor and a smaller one beside it, lower down: the window dragged from
+        (200, 200) to about (2700, 400), where at scale 2 it just fits above the screen's bottom
+        edge, so "... UND TSCHÜSS!" can still be clicked."""
+        place = (math.ceil(200 / SCALE), math.ceil(200 / SCALE))
+        self.drag_and_come_back(LARGE_AND_SMALLER, place, (2500, 200), 1)
 
 if __name__ == "__main__":
     BINARY = os.path.abspath(sys.argv[1])
