@@ -22,6 +22,11 @@ Modes, each what some window manager does:
   --plate              holds the client in a plate with an X border inside the frame (blackbox)
   --border=N           gives the frame window an X border N pixels wide
   --panel=N            a panel N pixels high along the top: _NET_WORKAREA starts below it
+  --virtual-root       puts the frames in a virtual root that covers the screen
+                       (_NET_VIRTUAL_ROOTS), as some desktops with several workspaces do
+  --tabs               on the test's message _KWIRLO_TEST_REGROUP, moves a window's plate into a
+                       new frame REGROUP_OFFSET further on, as a window manager that groups
+                       windows in tabs does, and keeps the old frame (with --plate)
 
 Usage: framing_wm.py DISPLAY [mode...] (runs until killed)"""
 
@@ -31,6 +36,7 @@ from Xlib import X, Xatom, Xutil, display
 
 BORDER, TITLE = 4, 18
 PLATE_BORDER = 1
+REGROUP_OFFSET = (100, 50)
 
 
 def options(arguments):
@@ -65,8 +71,17 @@ class FramingWm:
             self.root.change_property(atom("_NET_WORKAREA"), Xatom.CARDINAL, 32,
                                       [0, panel, screen.width, screen.height - panel])
         self.border = mode.get("border", 0)
+        self.parent = self.root
+        if "virtual-root" in mode:
+            self.parent = self.root.create_window(
+                0, 0, screen.width, screen.height, 0, X.CopyFromParent, background_pixel=0x224466,
+                event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+            self.parent.map()
+            self.root.change_property(atom("_NET_VIRTUAL_ROOTS"), Xatom.WINDOW, 32,
+                                      [self.parent.id])
         self.conn.sync()
         self.frames = {}  # client id: (frame, the window the client sits in)
+        self.old_frames = []
 
     def edges(self):
         """The frame's edges around the client (left, right, top, bottom), X borders included."""
@@ -139,9 +154,7 @@ class FramingWm:
         fullscreen = "fullscreen" in self.mode
         outer = (width, height) if fullscreen else self.outer_size(width, height)
         border = 0 if fullscreen else self.border
-        frame = self.root.create_window(
-            x, y, outer[0], outer[1], border, X.CopyFromParent, background_pixel=0x336699,
-            event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        frame = self.new_frame(x, y, outer, border)
         holder = frame
         left, top = (0, 0) if fullscreen else (BORDER, TITLE)
         if "plate" in self.mode:
@@ -161,6 +174,26 @@ class FramingWm:
         if delayed:
             self.conn.sync()
             self.publish(client)
+
+    def new_frame(self, x, y, outer, border):
+        return self.parent.create_window(
+            x, y, outer[0], outer[1], border, X.CopyFromParent, background_pixel=0x336699,
+            event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+
+    def regroup(self):
+        """Moves each plate into a new frame further on; the old frame stays, unmapped, as the
+        frame of the other tabs would."""
+        for client_id, (frame, holder) in list(self.frames.items()):
+            if holder == frame:
+                continue
+            g = frame.get_geometry()
+            tab = self.new_frame(g.x + REGROUP_OFFSET[0], g.y + REGROUP_OFFSET[1],
+                                 (g.width, g.height), g.border_width)
+            holder.reparent(tab, BORDER, TITLE)
+            tab.map()
+            frame.unmap()
+            self.frames[client_id] = (tab, holder)
+            self.old_frames.append(frame)
 
     def configure_request(self, event):
         client = event.window
@@ -204,6 +237,9 @@ class FramingWm:
                 self.frames[event.window.id][0].unmap()
             elif event.type == X.DestroyNotify and event.window.id in self.frames:
                 self.frames.pop(event.window.id)[0].destroy()
+            elif (event.type == X.ClientMessage and "tabs" in self.mode
+                  and event.client_type == self.atom("_KWIRLO_TEST_REGROUP")):
+                self.regroup()
             self.conn.sync()
 
 

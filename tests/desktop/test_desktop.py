@@ -437,16 +437,58 @@ class FramesOfEveryKind(unittest.TestCase):
         if WINDOW_MANAGER:
             self.skipTest("runs with its own window manager, once")
 
-    def start(self, mode, settings=b"GELESEN OK\r\n300\r\n40\r\n"):
-        desktop = Desktop(mode)
+    def start(self, mode, settings=b"GELESEN OK\r\n300\r\n40\r\n", screen=0):
+        desktop = Desktop(mode, screen=screen)
         self.addCleanup(desktop.close)
         recorder = GeometryRecorder(desktop)
         workdir = tempfile.mkdtemp(dir=desktop.home)
         with open(os.path.join(workdir, "Quobel.ok"), "wb") as f:
             f.write(settings)
-        program = Program(desktop, BINARY, workdir)
-        window = program.window()
+        self.program = Program(desktop, BINARY, workdir)
+        window = self.program.window()
         return desktop, recorder, window
+
+    def leave(self, desktop, window):
+        """Leaves with "... UND TSCHÜSS!" once the timer has recorded the place (a tick after
+        the window was at it); returns the stored (Top, Left)."""
+        time.sleep(1.2)
+        x, y = desktop.client_origin(window)
+        desktop.move_pointer(x + EXIT[0], y + EXIT[1])
+        desktop.button(1, True)
+        desktop.button(1, False)
+        self.assertEqual(self.program.wait_for_exit(), 0)
+        lines = self.program.settings().split(b"\r\n")
+        return int(lines[1]), int(lines[2])
+
+    def test_a_virtual_root_is_no_frame(self):
+        """Under a window manager that publishes no frame and puts its frames in a virtual root,
+        the frame is the window beneath the virtual root, not the virtual root."""
+        desktop, recorder, window = self.start("framing:silent,virtual-root")
+        designed = (40, 300) + OUTER_SIZE
+        wait_until(lambda: desktop.outer_geometry(window) == designed,
+                   "the frame at its place with the outer design size")
+        self.assertEqual(self.leave(desktop, window), (300, 40))
+
+    def test_a_plate_moved_into_another_frame_is_followed(self):
+        """A window manager that groups windows in tabs moves the window holding the client into
+        another frame: the place recorded is the new frame's."""
+        desktop, recorder, window = self.start("framing:plate,tabs")
+        wait_until(lambda: desktop.outer_geometry(window) == (40, 300) + OUTER_SIZE,
+                   "the frame at its place with the outer design size")
+        desktop.client_message(desktop.root, "_KWIRLO_TEST_REGROUP", [], to_root=True)
+        moved = (40 + 100, 300 + 50)
+        wait_until(lambda: desktop.outer_geometry(window)[:2] == moved, "the new frame")
+        self.assertEqual(self.leave(desktop, window), (moved[1], moved[0]))
+
+    def test_on_a_second_x_screen(self):
+        """On the second X screen of a server (DISPLAY=:N.1), the window manager there is asked
+        for the frame: the window maps once, at its place with its outer design size."""
+        desktop, recorder, window = self.start("openbox", screen=1)
+        frame = desktop.frame_of(window)
+        designed = (40, 300) + OUTER_SIZE
+        wait_until(lambda: recorder.since_first_map(frame), "the frame mapped")
+        wait_until(lambda: desktop.outer_geometry(window) == designed, "the frame at its place")
+        self.assertEqual(recorder.since_first_map(frame), [designed])
 
     def test_the_frame_however_it_is_told(self):
         default = (4, 4, 18, 4)

@@ -153,7 +153,7 @@ class Desktop:
     at a display scale set as desktops set it (Xft.dpi, which Qt follows)."""
 
     def __init__(self, window_manager=None, width=1280, height=1024, scale=1, accessibility=False,
-                 monitors=None):
+                 monitors=None, screen=0):
         self.processes = []
         self.recorders = []
         self.bus = None
@@ -161,7 +161,10 @@ class Desktop:
         self.width, self.height = width, height
         self.scale = scale
         try:
-            self._start_server()
+            # a second X screen beside the first, and everything on it (DISPLAY=:N.1)
+            self._start_server(screens=screen + 1)
+            if screen:
+                self.name += f".{screen}"
             self.conn = display.Display(self.name)
             self.root = self.conn.screen().root
             if scale != 1:
@@ -180,12 +183,13 @@ class Desktop:
             self.close()
             raise
 
-    def _start_server(self):
+    def _start_server(self, screens=1):
         read_end, write_end = os.pipe()
+        size = [arg for number in range(screens)
+                for arg in ("-screen", str(number), f"{self.width}x{self.height}x24")]
         try:
             server = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                 f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset"],
+                ["Xvfb", "-displayfd", str(write_end)] + size + ["-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                 start_new_session=True)
         finally:
@@ -360,11 +364,17 @@ class Desktop:
         walk(self.root)
         return found
 
+    def roots(self):
+        """The root and the virtual roots a window manager lists, which cover the screen."""
+        return {self.root.id} | set(self.root_property("_NET_VIRTUAL_ROOTS") or [])
+
     def frame_of(self, window):
-        """The window's ancestor that is a child of the root: the frame under a window manager."""
+        """The window's ancestor that is a child of the root or of a virtual root: the frame
+        under a window manager."""
+        roots = self.roots()
         while True:
             parent = window.query_tree().parent
-            if parent is None or parent.id == self.root.id:
+            if parent is None or parent.id in roots:
                 return window
             window = parent
 
@@ -372,7 +382,7 @@ class Desktop:
         """(left, top, width, height) of the window's outer frame on the screen."""
         frame = self.frame_of(window)
         g = frame.get_geometry()
-        origin = frame.query_tree().parent.id == self.root.id and (g.x, g.y) or (0, 0)
+        origin = frame.query_tree().parent.id in self.roots() and (g.x, g.y) or (0, 0)
         border = g.border_width
         return (origin[0], origin[1], g.width + 2 * border, g.height + 2 * border)
 
