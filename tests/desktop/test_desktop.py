@@ -475,6 +475,8 @@ class FramesOfEveryKind(unittest.TestCase):
         desktop, recorder, window = self.start("framing:plate,tabs")
         wait_until(lambda: desktop.outer_geometry(window) == (40, 300) + OUTER_SIZE,
                    "the frame at its place with the outer design size")
+        # across a tick, which has read where the frame is
+        time.sleep(1.2)
         desktop.client_message(desktop.root, "_KWIRLO_TEST_REGROUP", [], to_root=True)
         moved = (40 + 100, 300 + 50)
         wait_until(lambda: desktop.outer_geometry(window)[:2] == moved, "the new frame")
