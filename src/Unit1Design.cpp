@@ -85,7 +85,8 @@ void TForm1::CreateControls()
     setFontColor(clWindowText);
     setWindowIcon(QIcon(QPixmap(QStringLiteral(":/kwirlo/kwirlo-32.png"))));
     resize(DesignWidth, DesignHeight);
-    move(designLeft, designTop);
+    setLeft(designLeft);
+    setTop(designTop);
 
     // Labels lie on the window's surface, beneath every control created after them.
     Label1 = makeLabel(this, "Label1", 104, 192, QStringLiteral("(+ UND -) "));

@@ -296,10 +296,18 @@ private slots:
         QVERIFY(announcer && announcer->isVisible());
         QVERIFY(announcer->geometry().isEmpty());
         QVERIFY(accessible(announcer)->rect().isEmpty());
-        QAccessibleInterface *window = accessible(&w.form);
+        // nor the label with the words inside it, which Qt would give a box of its own
+        auto *words = announcer->findChild<QWidget *>(QStringLiteral("announcement"));
+        QVERIFY(words && words->isVisibleTo(announcer));
+        QVERIFY(words->geometry().isEmpty());
+        QVERIFY(accessible(words)->rect().isEmpty());
+        // a hit test at the window's corner, down to the innermost, finds neither
         const QPoint corner = w.form.mapToGlobal(QPoint(5, 5));
-        QAccessibleInterface *there = window->childAt(corner.x(), corner.y());
-        QVERIFY(!there || there->object() != announcer);
+        for (QAccessibleInterface *there = accessible(&w.form)->childAt(corner.x(), corner.y());
+             there; there = there->childAt(corner.x(), corner.y())) {
+            QVERIFY(there->object() != announcer);
+            QVERIFY(there->object() != words);
+        }
     }
 
     // Orca speaks a notification as it shows: the task and each verdict show one, with the words

@@ -355,6 +355,7 @@ private slots:
         click(w.form.PanOK);
         const QByteArray first = w.dir.settings();
         click(w.form.PanNew);
+        w.form.show();
         w.form.move(70, 90);
         w.form.Timer1Timer(&w.form);
         QCOMPARE(w.form.MemOK->Lines()->Strings(1), QStringLiteral("90"));
@@ -370,20 +371,24 @@ private slots:
 
     void timerHoldsTheSizeAndRecordsThePosition_data()
     {
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("enlarged") << QSize(900, 700);
-        QTest::newRow("one pixel too short") << QSize(689, 495);
-        QTest::newRow("one pixel too narrow") << QSize(688, 496);
-        QTest::newRow("one pixel too tall and wide") << QSize(690, 497);
-        QTest::newRow("shrunk") << QSize(200, 100);
+        // how far the outer size is off the designed one
+        QTest::addColumn<QSize>("off");
+        QTest::newRow("enlarged") << QSize(211, 204);
+        QTest::newRow("one pixel too short") << QSize(0, -1);
+        QTest::newRow("one pixel too narrow") << QSize(-1, 0);
+        QTest::newRow("one pixel too tall and wide") << QSize(1, 1);
+        QTest::newRow("shrunk") << QSize(-489, -396);
     }
     void timerHoldsTheSizeAndRecordsThePosition()
     {
-        QFETCH(QSize, size);
+        QFETCH(QSize, off);
         Window w;
         click(w.form.PanOK);
         w.form.show();
-        w.form.resize(size);
+        w.form.Timer1Timer(&w.form);
+        QCOMPARE(QSize(w.form.Width(), w.form.Height()), QSize(689, 496));
+        w.form.resize(w.form.size() + off);
+        QCOMPARE(QSize(w.form.Width(), w.form.Height()), QSize(689, 496) + off);
         w.form.move(120, 80);
         w.form.Timer1Timer(&w.form);
         QCOMPARE(w.form.Width(), 689);

@@ -58,9 +58,9 @@ int toDevice(int logical, qreal ratio)
     return qRound(logical * ratio);
 }
 
-QPoint toDevice(QPoint logical, qreal ratio)
+DevicePoint toDevice(DesktopPoint place, qreal ratio)
 {
-    return QPoint(toDevice(logical.x(), ratio), toDevice(logical.y(), ratio));
+    return DevicePoint {QPoint(toDevice(place.at.x(), ratio), toDevice(place.at.y(), ratio))};
 }
 
 QSize toDevice(QSize logical, qreal ratio)
@@ -71,6 +71,11 @@ QSize toDevice(QSize logical, qreal ratio)
 int toLogical(int device, qreal ratio)
 {
     return qRound(device / ratio);
+}
+
+DesktopPoint toDesktop(DevicePoint point, qreal ratio)
+{
+    return DesktopPoint {QPoint(toLogical(point.at.x(), ratio), toLogical(point.at.y(), ratio))};
 }
 
 // Along one axis: the client length that leaves an outer length with a frame of frameSum device
@@ -114,12 +119,20 @@ void TForm::setColor(TColor color)
 
 void TForm::setTop(int top)
 {
-    move(Left(), placeable(top));
+    placeAt(DesktopPoint {QPoint(Left(), placeable(top))});
 }
 
 void TForm::setLeft(int left)
 {
-    move(placeable(left), Top());
+    placeAt(DesktopPoint {QPoint(placeable(left), Top())});
+}
+
+void TForm::placeAt(DesktopPoint place)
+{
+    if (isVisible())
+        move(qtPosition(place).at);
+    else
+        place_ = place;
 }
 
 QMargins TForm::deviceFrame() const
@@ -135,11 +148,10 @@ QMargins TForm::deviceFrame() const
         toDevice(outer.bottom() - inner.bottom(), ratio));
 }
 
-QPoint TForm::outerCorner() const
+DesktopPoint TForm::outerCorner() const
 {
-    // unmapped, the window's position stands for the frame's
     if (!isVisible())
-        return frameGeometry().topLeft();
+        return place_;
     std::optional<QPoint> corner;
     if (tracker_) {
         // without a frame, the client's corner is the outer one
@@ -147,9 +159,8 @@ QPoint TForm::outerCorner() const
                                                                       : tracker_->clientCorner();
     }
     if (!corner)
-        return desktopPosition(frameGeometry().topLeft());
-    const qreal ratio = devicePixelRatioF();
-    return QPoint(toLogical(corner->x(), ratio), toLogical(corner->y(), ratio));
+        return desktopPosition(QtPoint {frameGeometry().topLeft()});
+    return toDesktop(DevicePoint {*corner}, devicePixelRatioF());
 }
 
 int TForm::Width() const
@@ -206,9 +217,9 @@ void TForm::DoCreate()
         Application::dispatch([this] { onCreate_(this); });
 }
 
-void TForm::followFrame(QSize outerSize, QPoint deviceCorner)
+void TForm::followFrame(QSize outerSize, DevicePoint corner)
 {
-    following_ = Following {outerSize, deviceCorner, std::nullopt, false};
+    following_ = Following {outerSize, corner, std::nullopt, false};
     tracker_->setOnChange([this](FrameTracker::Change change) {
         frameChanged(change == FrameTracker::Change::Extents);
     });
@@ -240,9 +251,8 @@ void TForm::frameChanged(bool extentsChanged)
     std::optional<QPoint> corner;
     if (!following_.placed) {
         following_.placed = true;
-        if (!tracker_->managerPublishesFrames()
-            && tracker_->outerCorner() != following_.deviceCorner)
-            corner = following_.deviceCorner;
+        if (!tracker_->managerPublishesFrames() && tracker_->outerCorner() != following_.corner.at)
+            corner = following_.corner.at;
     }
     // one request, so the frame changes once
     if ((client && *client != size()) || corner) {
@@ -251,21 +261,21 @@ void TForm::frameChanged(bool extentsChanged)
     }
 }
 
-QPoint TForm::qtPosition(QPoint desktop) const
+QtPoint TForm::qtPosition(DesktopPoint place) const
 {
     // Qt maps a top-level position to device pixels about the corner of the window's screen.
     const auto along = [](int desktop, int corner, qreal ratio) {
         return corner + toLogical(toDevice(desktop, ratio) - corner, ratio);
     };
-    return alongScreenCorner(desktop, along);
+    return QtPoint {alongScreenCorner(place.at, along)};
 }
 
-QPoint TForm::desktopPosition(QPoint qt) const
+DesktopPoint TForm::desktopPosition(QtPoint position) const
 {
     const auto along = [](int qt, int corner, qreal ratio) {
         return toLogical(corner + toDevice(qt - corner, ratio), ratio);
     };
-    return alongScreenCorner(qt, along);
+    return DesktopPoint {alongScreenCorner(position.at, along)};
 }
 
 QPoint TForm::alongScreenCorner(QPoint point, int (*along)(int, int, qreal)) const
@@ -280,8 +290,8 @@ QPoint TForm::alongScreenCorner(QPoint point, int (*along)(int, int, qreal)) con
 
 void TForm::ShowOnScreen()
 {
-    // Not mapped yet, the window has no frame: its position and size stand for the outer frame's.
-    QRect outer(pos(), size());
+    // Not mapped yet, the window has no frame: its size stands for the outer frame's.
+    QRect outer(place_.at, size());
     if (!TitleBarOnScreen(outer)) {
         if (const QScreen *primary = QGuiApplication::primaryScreen()) {
             const QRect area = DesktopArea(primary);
@@ -290,7 +300,7 @@ void TForm::ShowOnScreen()
             outer.moveTo(qMax(outer.left(), area.left()), qMax(outer.top(), area.top()));
         }
     }
-    move(outer.topLeft());
+    place_ = DesktopPoint {outer.topLeft()};
     // A window manager that answers the frame request does so within moments; the window is shown
     // once it has, so it appears at its outer size at once.
     frameQuery_->whenAnswered(this, frameAnswerPatience, [this, outer] { showAt(outer); });
@@ -307,7 +317,7 @@ void TForm::showAt(const QRect &outer)
     // corner there itself, whether or not it has told the frame. The native window gets its size
     // first, or showing it would set the client's position.
     create();
-    const QPoint position = qtPosition(outer.topLeft());
+    const QPoint position = qtPosition(DesktopPoint {outer.topLeft()}).at;
     QWindow *handle = windowHandle();
     handle->resize(size());
     // Above scale 1 Qt tells an unset base size as a negative one, which fluxbox takes for the
@@ -322,6 +332,6 @@ void TForm::showAt(const QRect &outer)
     setGeometry(handle->geometry());
     tracker_ = std::make_unique<FrameTracker>(
         this, frameQuery_->managerPublishesFrames(), frameQuery_->virtualRoots());
-    followFrame(outer.size(), toDevice(outer.topLeft(), devicePixelRatioF()));
+    followFrame(outer.size(), toDevice(DesktopPoint {outer.topLeft()}, devicePixelRatioF()));
     show();
 }

@@ -12,8 +12,24 @@ class FrameExtentsQuery;
 class FrameTracker;
 class QScreen;
 
-// A top-level window. Top, Left, Width and Height are its outer frame in desktop coordinates: the
-// X screen's device pixels divided by the display scale, the same on every monitor, so that at
+// A top-level window is placed in three coordinate systems, each point kept in a type of its own so
+// that they cannot be mixed: the X screen's device pixels; desktop units, device pixels divided by
+// the display scale, the same on every monitor; and Qt's, which counts a window's position on a
+// monitor from that monitor's corner, scaled by its scale.
+struct DevicePoint
+{
+    QPoint at;
+};
+struct DesktopPoint
+{
+    QPoint at;
+};
+struct QtPoint
+{
+    QPoint at;
+};
+
+// A top-level window. Top, Left, Width and Height are its outer frame in desktop units, so that at
 // scale 1 they are the screen's pixels and at scale 2 half of them.
 class TForm : public TControl<QWidget>
 {
@@ -27,9 +43,9 @@ public:
     void setCaption(const QString &caption) { setWindowTitle(caption); }
     TColor Color() const { return color_; }
     void setColor(TColor color);
-    int Top() const { return outerCorner().y(); }
+    int Top() const { return outerCorner().at.y(); }
     void setTop(int top);
-    int Left() const { return outerCorner().x(); }
+    int Left() const { return outerCorner().at.x(); }
     void setLeft(int left);
     int Width() const;
     void setWidth(int width);
@@ -63,29 +79,34 @@ private:
     // pixels; whole logical pixels cannot always express a frame edge at a fractional or even an
     // integer scale above 1.
     QMargins deviceFrame() const;
-    // The frame's outer corner in logical pixels, from the device pixels the frame is at where it
-    // is known: a frame edge of 1 device pixel at a scale of 2 has no place in whole logical
-    // pixels, and Qt's own frame may miss a frame window's border.
-    QPoint outerCorner() const;
-    // The position Qt takes for a place in desktop coordinates: Qt counts a window's position on
-    // a monitor from that monitor's corner.
-    QPoint qtPosition(QPoint desktop) const;
-    // And back: the place in desktop coordinates of a position as Qt counts it.
-    QPoint desktopPosition(QPoint qt) const;
+    // The frame's outer corner, from the device pixels the frame is at where it is known: a frame
+    // edge of 1 device pixel at a scale of 2 has no place in whole logical pixels, and Qt's own
+    // frame may miss a frame window's border. Before the window is shown, the place it is to be
+    // shown at.
+    DesktopPoint outerCorner() const;
+    // Puts the frame's outer corner there: kept until the window is shown, moved at once after.
+    void placeAt(DesktopPoint place);
+    // The position Qt takes for a place in desktop units, about the window's monitor.
+    QtPoint qtPosition(DesktopPoint place) const;
+    // And back.
+    DesktopPoint desktopPosition(QtPoint position) const;
     // Maps each coordinate of a point with the corner of the window's screen along that axis and
     // the screen's scale; the point as it is where the window has no screen yet.
     QPoint alongScreenCorner(QPoint point, int (*along)(int, int, qreal)) const;
     // Resizes the client area, in logical pixels (none: kept), in place on X11 so the frame keeps
     // its corner; through Qt elsewhere.
     void resizeClient(std::optional<int> width, std::optional<int> height);
-    // Shows the window with its outer frame there.
+    // Shows the window with its outer frame there, in desktop units.
     void showAt(const QRect &outer);
     // Gives the framed window that outer size, and its frame that corner, as soon as the window
     // manager has framed it.
-    void followFrame(QSize outerSize, QPoint deviceCorner);
+    void followFrame(QSize outerSize, DevicePoint corner);
     // After the server told of a change: of the published frame, or anything else.
     void frameChanged(bool extentsChanged);
     TColor color_ = clWindow;
+    // where the frame is to be shown; the widget's own position means Qt's coordinates, which
+    // depend on the monitor it is shown on
+    DesktopPoint place_;
     TNotifyEvent onCreate_;
     // made first, so it lies beneath every control
     Announcer *announcer_ = new Announcer(this);
@@ -96,7 +117,7 @@ private:
     struct Following
     {
         QSize outerSize;
-        QPoint deviceCorner;
+        DevicePoint corner;
         std::optional<QMargins> fitted;
         bool placed = false;
     };

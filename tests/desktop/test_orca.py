@@ -209,18 +209,35 @@ class KwirloWithOrca(unittest.TestCase):
         DESKTOP.type_text(text)
         wait_until(lambda: self.result_field() == text, f"the answer {text!r} in the field")
 
-    def result_field(self):
+    def controls(self):
+        """The program's controls as AT-SPI shows them, in the window's order; none where the
+        program is not on the bus."""
         for app in pyatspi.Registry.getDesktop(0):
             try:
                 if app is None or app.get_process_id() != self.program.proc.pid:
                     continue
-                for frame in app:
-                    for child in frame:
-                        if child.name == "Ergebnis":
-                            return child.queryText().getText(0, -1)
+                return [child for frame in app for child in frame]
+            except Exception:
+                continue
+        return []
+
+    def result_field(self):
+        for child in self.controls():
+            try:
+                if child.name == "Ergebnis":
+                    return child.queryText().getText(0, -1)
             except Exception:
                 continue
         return None
+
+    def task_on_display(self, words):
+        """The operands of the task on display, the sign panel named by words between them."""
+        controls = self.controls()
+        for i, child in enumerate(controls):
+            if (child.name == words and child.getRole() != pyatspi.ROLE_RADIO_BUTTON
+                    and 0 < i < len(controls) - 1):
+                return int(controls[i - 1].name), int(controls[i + 1].name)
+        self.fail(f"no task with {words!r} on display")
 
     def assert_nothing_empty_presented(self):
         """No notification without words: the role is always followed by words, and no braille
@@ -249,8 +266,11 @@ class KwirloWithOrca(unittest.TestCase):
 
         self.review_to("NEUE AUFGABE")
         DESKTOP.tap("KP_Divide")
-        task = self.wait_for_announcement(r"(\d+) mal (\d+)")
-        self.type_answer(str(int(task.group(1)) * int(task.group(2))))
+        self.wait_for_announcement(r"(\d+) mal (\d+)")
+        # Orca, when the program answers it slowly, may click a second time by the pointer after
+        # its click action: the task to answer is the one on display
+        a, b = self.task_on_display("mal")
+        self.type_answer(str(a * b))
         self.review_to("RICHTIG ?")
         DESKTOP.tap("KP_Divide")
         self.wait_for_announcement(r"RICHTIG !!!")
