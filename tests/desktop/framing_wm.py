@@ -5,6 +5,9 @@ _NET_FRAME_EXTENTS once a window is framed, but never answers _NET_REQUEST_FRAME
 case where a program learns its frame only after it is first shown, as under KWin, fluxbox and
 Window Maker. Like them it places a frame by the client's window gravity (ICCCM).
 
+It also takes _NET_WM_STATE requests to maximise a window along either axis or make it full
+screen, and to put it back, as every EWMH window manager does.
+
 Modes, each what some window manager does:
   --maximise           maps every window maximised (_NET_WM_STATE and the whole screen) and
                        publishes the frame only once the window is mapped
@@ -82,6 +85,7 @@ class FramingWm:
         self.conn.sync()
         self.frames = {}  # client id: (frame, the window the client sits in)
         self.old_frames = []
+        self.normal = {}  # client id: (frame x, frame y, client width, height) before a large state
 
     def edges(self):
         """The frame's edges around the client (left, right, top, bottom), X borders included."""
@@ -195,6 +199,45 @@ class FramingWm:
             self.frames[client_id] = (tab, holder)
             self.old_frames.append(frame)
 
+    def change_state(self, event):
+        """Adds (1), removes (0) or toggles (2) up to two states, and sizes the frame to match:
+        the whole screen along a maximised axis, all of it full screen, as it was otherwise."""
+        client = event.window
+        framed = self.frames.get(client.id)
+        if framed is None:
+            return
+        frame, holder = framed
+        atom = self.atom
+        action, first, second = event.data[1][:3]
+        prop = client.get_full_property(atom("_NET_WM_STATE"), Xatom.ATOM)
+        states = list(prop.value) if prop else []
+        for state in (first, second):
+            if not state:
+                continue
+            if action == 1 or (action == 2 and state not in states):
+                states = states + [state] if state not in states else states
+            elif state in states:
+                states.remove(state)
+        client.change_property(atom("_NET_WM_STATE"), Xatom.ATOM, 32, states)
+        if client.id not in self.normal:
+            f, c = frame.get_geometry(), client.get_geometry()
+            self.normal[client.id] = (f.x, f.y, c.width, c.height)
+        x, y, width, height = self.normal[client.id]
+        left, right, top, bottom = self.edges()
+        if atom("_NET_WM_STATE_FULLSCREEN") in states:
+            x, y, width, height = 0, 0, self.screen[0] - left - right, self.screen[1] - top - bottom
+        if atom("_NET_WM_STATE_MAXIMIZED_HORZ") in states:
+            x, width = 0, self.screen[0] - left - right
+        if atom("_NET_WM_STATE_MAXIMIZED_VERT") in states:
+            y, height = 0, self.screen[1] - top - bottom
+        if not states:
+            self.normal.pop(client.id)
+        client.configure(width=width, height=height)
+        if holder != frame:
+            holder.configure(width=width, height=height)
+        outer = self.outer_size(width, height)
+        frame.configure(x=x, y=y, width=outer[0], height=outer[1])
+
     def configure_request(self, event):
         client = event.window
         framed = self.frames.get(client.id)
@@ -237,6 +280,9 @@ class FramingWm:
                 self.frames[event.window.id][0].unmap()
             elif event.type == X.DestroyNotify and event.window.id in self.frames:
                 self.frames.pop(event.window.id)[0].destroy()
+            elif (event.type == X.ClientMessage
+                  and event.client_type == self.atom("_NET_WM_STATE")):
+                self.change_state(event)
             elif (event.type == X.ClientMessage and "tabs" in self.mode
                   and event.client_type == self.atom("_KWIRLO_TEST_REGROUP")):
                 self.regroup()

@@ -547,6 +547,31 @@ class FramesOfEveryKind(unittest.TestCase):
                 if mode == "framing:fullscreen":
                     self.assertEqual((client.width, client.height), whole)
 
+    def test_maximised_by_the_user_keeps_its_size(self):
+        """Maximised along one axis, or made full screen, after it was shown, the window keeps
+        that size across the timer's ticks; put back, it has its design size again."""
+        desktop, recorder, window = self.start("framing", ACKNOWLEDGED)
+        wait_until(lambda: desktop.outer_geometry(window)[2:] == OUTER_SIZE,
+                   "the window at its design size")
+        whole = (desktop.width, desktop.height)
+        for state, axes in (("_NET_WM_STATE_MAXIMIZED_VERT", (1,)),
+                            ("_NET_WM_STATE_MAXIMIZED_HORZ", (0,)),
+                            ("_NET_WM_STATE_FULLSCREEN", (0, 1))):
+            with self.subTest(state):
+                def large():
+                    outer = desktop.outer_geometry(window)
+                    return all(outer[2 + axis] == whole[axis] for axis in axes)
+                desktop.client_message(window, "_NET_WM_STATE", [1, desktop.atom(state), 0, 1],
+                                       to_root=True)
+                wait_until(large, f"{state}: the window as large as the screen")
+                # across the timer's next tick
+                time.sleep(1.2)
+                self.assertTrue(large(), f"{state}: {desktop.outer_geometry(window)}")
+                desktop.client_message(window, "_NET_WM_STATE", [0, desktop.atom(state), 0, 1],
+                                       to_root=True)
+                wait_until(lambda: desktop.outer_geometry(window)[2:] == OUTER_SIZE,
+                           f"{state}: the design size again")
+
     def test_a_top_panel_moves_the_centre_and_the_title_bar_rule(self):
         # the work area starts 40 pixels down; the window is centred in it as Qt's QRect centres
         area = (0, 40, 1280, 1024 - 40)

@@ -192,6 +192,14 @@ class WindowGeometry(unittest.TestCase):
         self.assert_placed_once(ACKNOWLEDGED % (50, 40), self.design_frame_at(40, 50),
                                 "stored position")
 
+    def test_stored_position_at_half_device_pixels_maps_once_there(self):
+        """At scale 1.5 these land on half device pixels, rounded away from zero as Qt rounds,
+        exactly, whoever puts the frame there."""
+        expected = self.design_frame_at(43, 31)
+        placed = self.assert_placed_once(ACKNOWLEDGED % (31, 43), expected,
+                                         "stored position at half device pixels")
+        self.assertEqual(placed[:2], expected[:2], "the frame's corner")
+
     def test_position_off_the_screens_is_centred(self):
         self.assert_placed_once(ACKNOWLEDGED % (2147483647, -2147483648), self.centred_frame(),
                                 "off-screen position")
