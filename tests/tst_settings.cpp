@@ -208,6 +208,27 @@ private slots:
         QCOMPARE(QFileInfo(dir.settingsPath()).isSymLink(), kind != QLatin1String("pipe"));
     }
 
+    // A file that holds more than it said when it was looked at, as a file that grows meanwhile
+    // does, is read no further than the bound and counts as unreadable: a kernel file that says it
+    // is empty and holds megabytes stands in for it.
+    void settingsFileLargerThanItSays()
+    {
+        const QString kernelFile = QStringLiteral("/proc/kallsyms");
+        QFile probe(kernelFile);
+        if (!probe.open(QIODevice::ReadOnly) || probe.size() != 0
+            || probe.read((1 << 20) + 1).size() <= (1 << 20))
+            QSKIP("no kernel file here that says it is empty and holds more than 1 MiB");
+        WorkDir dir;
+        QVERIFY(QFile::link(kernelFile, dir.settingsPath()));
+        ErrorRecorder errors;
+        TForm1 form;
+        form.Timer1->setEnabled(false);
+        QCOMPARE(errors.messages,
+            QStringList {QStringLiteral("Cannot open file %1.").arg(dir.settingsPath())});
+        verifyNoticeShown(form, true);
+        QCOMPARE(form.MemOK->Lines()->Count(), 0);
+    }
+
     // A file far larger than any settings file is not read into memory: it counts as unreadable,
     // also when it is sparse and takes no room on the disk. One of ordinary size is read.
     void oversizedSettingsFile_data()

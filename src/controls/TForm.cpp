@@ -221,21 +221,26 @@ void TForm::followFrame(QSize outerSize, DevicePoint corner)
 {
     following_ = Following {outerSize, corner, std::nullopt, false};
     tracker_->setOnChange([this](FrameTracker::Change change) {
-        frameChanged(change == FrameTracker::Change::Extents);
+        // Once fitted and placed, only a newly published frame is followed; without a frame,
+        // only a new one: a window being dragged is not asked about at every step.
+        using Change = FrameTracker::Change;
+        if (following_.fitted && following_.placed && change != Change::Extents)
+            return;
+        if (following_.unframed && change == Change::Moved)
+            return;
+        frameChanged();
     });
 }
 
-void TForm::frameChanged(bool extentsChanged)
+void TForm::frameChanged()
 {
-    // Once fitted and placed, only a newly published frame is followed: a window being dragged is
-    // not asked about at every step.
-    if (following_.fitted && following_.placed && !extentsChanged)
-        return;
     // As soon as the server tells of a frame, before the window is first painted: the window takes
     // the outer size that frame leaves. A frame that a window manager which publishes none has put
     // elsewhere than asked (one that places the client where the frame belongs) is put where it
     // belongs, once. A window maximised or full screen keeps the size it has.
-    if (tracker_->framing() != FrameTracker::Framing::Framed || !isNormalState())
+    const FrameTracker::Framing framing = tracker_->framing();
+    following_.unframed = framing == FrameTracker::Framing::None;
+    if (framing != FrameTracker::Framing::Framed || !isNormalState())
         return;
     // one that publishes frames may still be drawing this one
     if (tracker_->managerPublishesFrames() && !tracker_->extentsSet())

@@ -101,8 +101,8 @@ private:
     // Gives the framed window that outer size, and its frame that corner, as soon as the window
     // manager has framed it.
     void followFrame(QSize outerSize, DevicePoint corner);
-    // After the server told of a change: of the published frame, or anything else.
-    void frameChanged(bool extentsChanged);
+    // After the server told of a change that may matter to the frame being followed.
+    void frameChanged();
     TColor color_ = clWindow;
     // where the frame is to be shown; the widget's own position means Qt's coordinates, which
     // depend on the monitor it is shown on
@@ -120,6 +120,8 @@ private:
         DevicePoint corner;
         std::optional<QMargins> fitted;
         bool placed = false;
+        // the window sits on the root, as last read
+        bool unframed = false;
     };
     Following following_;
 };

@@ -56,11 +56,11 @@ bool FrameTracker::nativeEventFilter(const QByteArray &eventType, void *message,
 std::optional<FrameTracker::Change> FrameTracker::changeTold(const void *message)
 {
     const auto *event = static_cast<const xcb_generic_event_t *>(message);
-    const auto placeChanged = [this](bool ours) -> std::optional<Change> {
+    const auto placeChanged = [this](bool ours, Change change) -> std::optional<Change> {
         if (!ours)
             return std::nullopt;
         treeDirty_ = true;
-        return Change::Place;
+        return change;
     };
     switch (event->response_type & ~0x80) {
     case XCB_PROPERTY_NOTIFY: {
@@ -78,21 +78,24 @@ std::optional<FrameTracker::Change> FrameTracker::changeTold(const void *message
     case XCB_CONFIGURE_NOTIFY:
         // a window manager's synthetic notice only repeats the place; the real one follows
         return placeChanged(!(event->response_type & 0x80)
-            && chain_.contains(
-                reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window));
+                && chain_.contains(
+                    reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window),
+            Change::Moved);
     case XCB_REPARENT_NOTIFY: {
         // the client, or a window holding it moved into another frame (a window manager that
         // groups windows in tabs)
         const xcb_window_t window
             = reinterpret_cast<const xcb_reparent_notify_event_t *>(event)->window;
-        return placeChanged(window == client_ || chain_.contains(window));
+        return placeChanged(window == client_ || chain_.contains(window), Change::Reframed);
     }
     case XCB_MAP_NOTIFY:
         return placeChanged(
-            reinterpret_cast<const xcb_map_notify_event_t *>(event)->window == client_);
+            reinterpret_cast<const xcb_map_notify_event_t *>(event)->window == client_,
+            Change::Reframed);
     case XCB_DESTROY_NOTIFY:
         return placeChanged(
-            chain_.contains(reinterpret_cast<const xcb_destroy_notify_event_t *>(event)->window));
+            chain_.contains(reinterpret_cast<const xcb_destroy_notify_event_t *>(event)->window),
+            Change::Reframed);
     default:
         return std::nullopt;
     }

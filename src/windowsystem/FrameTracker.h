@@ -57,9 +57,10 @@ public:
         framing();
         return published_.has_value();
     }
-    // What the server told of: the window's _NET_FRAME_EXTENTS, its _NET_WM_STATE, or where it
-    // or a window holding it is.
-    enum class Change { Extents, State, Place };
+    // What the server told of: the window's _NET_FRAME_EXTENTS, its _NET_WM_STATE, that it or a
+    // window holding it was moved or resized, or that it was mapped, put in another window or
+    // lost a window holding it (its frame may be another).
+    enum class Change { Extents, State, Moved, Reframed };
     // Called after the server told of a change.
     void setOnChange(std::function<void(Change)> handler) { onChange_ = std::move(handler); }
 

@@ -79,6 +79,43 @@ class Idle(unittest.TestCase):
                          f"{dict(collections.Counter(name for _, name in seen))}; "
                          f"events the program was given meanwhile: {dict(told)}")
 
+    def test_a_dragged_window_is_asked_about_once_a_tick(self):
+        """While the window is dragged, the server tells of every step; the program reads where
+        its frame is only when its timer asks, not at every step."""
+        if WINDOW_MANAGER != "openbox":
+            # Qt itself walks up from its window after each move where no window manager
+            # publishes the frame, which would hide the program's own walks
+            self.skipTest("dragged under a window manager that publishes its frames")
+        program, window = self.start()
+        self.settled(window)
+        steps = 30
+        since = time.monotonic()
+        left, top = self.desktop.outer_geometry(window)[:2]
+        client_x, client_y = self.desktop.client_origin(window)
+        grip = (client_x + 100, top + (client_y - top) // 2)
+        self.desktop.move_pointer(*grip)
+        self.desktop.button(1, True)
+        for step in range(1, steps + 1):
+            self.desktop.move_pointer(grip[0] + 10 * step, grip[1] + 5 * step)
+            time.sleep(0.01)
+        self.desktop.button(1, False)
+        wait_until(self.desktop.pointer_free, "the move ended")
+        wait_until(lambda: self.desktop.outer_geometry(window)[:2] != (left, top),
+                   "the moved window")
+        until = time.monotonic()
+        # the changes told before the last step are read at the timer's ticks in that span, and
+        # at most at one more
+        ticks = int((until - since) / TICK) + 2
+        replies = collections.Counter(name for _, name in self.counter.replies(since, until))
+        trees = replies["QueryTree"]
+        told = collections.Counter(name for _, name in self.counter.events(since, until))
+        print(f"\n{WINDOW_MANAGER}: {trees} tree reads in {until - since:.2f} s of dragging, "
+              f"told {dict(told)}", file=sys.stderr)
+        self.assertGreaterEqual(told["ConfigureNotify"], steps // 2, "the drag was told")
+        # each read of the tree walks it from the window up to its frame
+        self.assertLessEqual(trees, ticks * 2,
+                             f"tree reads while dragging: {dict(replies)}")
+
 
 if __name__ == "__main__":
     BINARY = os.path.abspath(sys.argv[1])
