@@ -5,6 +5,8 @@ _NET_FRAME_EXTENTS once a window is framed, but never answers _NET_REQUEST_FRAME
 case where a program learns its frame only after it is first shown, as under KWin, fluxbox and
 Window Maker. Like them it places a frame by the client's window gravity (ICCCM).
 
+On the test's message _KWIRLO_TEST_MOVE it moves every frame by MOVE_OFFSET, as a user's drag
+or a pager does, telling each client its new place in a synthetic ConfigureNotify (ICCCM).
 It also takes _NET_WM_STATE requests to maximise a window along either axis or make it full
 screen, and to put it back, as every EWMH window manager does.
 
@@ -36,10 +38,12 @@ Usage: framing_wm.py DISPLAY [mode...] (runs until killed)"""
 import sys
 
 from Xlib import X, Xatom, Xutil, display
+from Xlib.protocol import event as xevent
 
 BORDER, TITLE = 4, 18
 PLATE_BORDER = 1
 REGROUP_OFFSET = (100, 50)
+MOVE_OFFSET = (60, 30)
 
 
 def options(arguments):
@@ -184,6 +188,19 @@ class FramingWm:
             x, y, outer[0], outer[1], border, X.CopyFromParent, background_pixel=0x336699,
             event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
 
+    def move_all(self):
+        for client_id, (frame, holder) in self.frames.items():
+            g = frame.get_geometry()
+            x, y = g.x + MOVE_OFFSET[0], g.y + MOVE_OFFSET[1]
+            frame.configure(x=x, y=y)
+            client = self.conn.create_resource_object("window", client_id)
+            c = client.get_geometry()
+            left, _, top, _ = self.edges()
+            notice = xevent.ConfigureNotify(
+                event=client, window=client, above_sibling=X.NONE, x=x + left, y=y + top,
+                width=c.width, height=c.height, border_width=0, override=False)
+            client.send_event(notice, event_mask=X.StructureNotifyMask)
+
     def regroup(self):
         """Moves each plate into a new frame further on; the old frame stays, unmapped, as the
         frame of the other tabs would."""
@@ -283,6 +300,9 @@ class FramingWm:
             elif (event.type == X.ClientMessage
                   and event.client_type == self.atom("_NET_WM_STATE")):
                 self.change_state(event)
+            elif (event.type == X.ClientMessage
+                  and event.client_type == self.atom("_KWIRLO_TEST_MOVE")):
+                self.move_all()
             elif (event.type == X.ClientMessage and "tabs" in self.mode
                   and event.client_type == self.atom("_KWIRLO_TEST_REGROUP")):
                 self.regroup()

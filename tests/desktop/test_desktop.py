@@ -469,6 +469,19 @@ class FramesOfEveryKind(unittest.TestCase):
                    "the frame at its place with the outer design size")
         self.assertEqual(self.leave(desktop, window), (300, 40))
 
+    def test_a_frame_moved_by_the_window_manager_is_followed(self):
+        """The window manager moves the frame, as a user's drag or a pager does, and tells the
+        client so in a synthetic notice only: the place recorded is where the frame went."""
+        desktop, recorder, window = self.start("framing")
+        wait_until(lambda: desktop.outer_geometry(window) == (40, 300) + OUTER_SIZE,
+                   "the frame at its place with the outer design size")
+        # across a tick, which has read where the frame is
+        time.sleep(1.2)
+        desktop.client_message(desktop.root, "_KWIRLO_TEST_MOVE", [], to_root=True)
+        moved = (40 + 60, 300 + 30)
+        wait_until(lambda: desktop.outer_geometry(window)[:2] == moved, "the moved frame")
+        self.assertEqual(self.leave(desktop, window), (moved[1], moved[0]))
+
     def test_a_plate_moved_into_another_frame_is_followed(self):
         """A window manager that groups windows in tabs moves the window holding the client into
         another frame: the place recorded is the new frame's."""
