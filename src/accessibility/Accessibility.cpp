@@ -55,7 +55,7 @@ QAccessibleInterface *createInterface(const QString &className, QObject *object)
     // the program's window: a frame named by its title
     if (auto *form = qobject_cast<TForm *>(object))
         return new QAccessibleWidget(form, QAccessible::Window);
-    // named by what it says: its accessible name
+    // a notification; its words are the label inside it, which screen readers speak and braille
     if (auto *announcer = qobject_cast<Announcer *>(object))
         return new QAccessibleWidget(announcer, QAccessible::Notification);
     return nullptr;

@@ -469,31 +469,27 @@ class FramesOfEveryKind(unittest.TestCase):
                    "the frame at its place with the outer design size")
         self.assertEqual(self.leave(desktop, window), (300, 40))
 
-    def test_a_frame_moved_by_the_window_manager_is_followed(self):
-        """The window manager moves the frame, as a user's drag or a pager does, and tells the
-        client so in a synthetic notice only: the place recorded is where the frame went."""
-        desktop, recorder, window = self.start("framing")
+    def assert_followed(self, mode, message, moved):
+        """Once the frame is at its place, the window manager does what the test's message asks:
+        the place recorded is then where the frame went, (left, top)."""
+        desktop, recorder, window = self.start(mode)
         wait_until(lambda: desktop.outer_geometry(window) == (40, 300) + OUTER_SIZE,
                    "the frame at its place with the outer design size")
         # across a tick, which has read where the frame is
         time.sleep(1.2)
-        desktop.client_message(desktop.root, "_KWIRLO_TEST_MOVE", [], to_root=True)
-        moved = (40 + 60, 300 + 30)
-        wait_until(lambda: desktop.outer_geometry(window)[:2] == moved, "the moved frame")
+        desktop.client_message(desktop.root, message, [], to_root=True)
+        wait_until(lambda: desktop.outer_geometry(window)[:2] == moved, "the frame moved")
         self.assertEqual(self.leave(desktop, window), (moved[1], moved[0]))
+
+    def test_a_frame_moved_by_the_window_manager_is_followed(self):
+        """The window manager moves the frame, as a user's drag or a pager does, and tells the
+        client so in a synthetic notice only."""
+        self.assert_followed("framing", "_KWIRLO_TEST_MOVE", (40 + 60, 300 + 30))
 
     def test_a_plate_moved_into_another_frame_is_followed(self):
         """A window manager that groups windows in tabs moves the window holding the client into
-        another frame: the place recorded is the new frame's."""
-        desktop, recorder, window = self.start("framing:plate,tabs")
-        wait_until(lambda: desktop.outer_geometry(window) == (40, 300) + OUTER_SIZE,
-                   "the frame at its place with the outer design size")
-        # across a tick, which has read where the frame is
-        time.sleep(1.2)
-        desktop.client_message(desktop.root, "_KWIRLO_TEST_REGROUP", [], to_root=True)
-        moved = (40 + 100, 300 + 50)
-        wait_until(lambda: desktop.outer_geometry(window)[:2] == moved, "the new frame")
-        self.assertEqual(self.leave(desktop, window), (moved[1], moved[0]))
+        another frame."""
+        self.assert_followed("framing:plate,tabs", "_KWIRLO_TEST_REGROUP", (40 + 100, 300 + 50))
 
     def test_on_a_second_x_screen(self):
         """On the second X screen of a server (DISPLAY=:N.1), the window manager there is asked
