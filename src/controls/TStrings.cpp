@@ -1,14 +1,11 @@
 #include "TStrings.h"
 
 #include "runtime/Exceptions.h"
+#include "runtime/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -72,34 +69,10 @@ void TStrings::LoadFromFile(const QString &fileName)
     // Only a regular file of bounded size is read: opening a named pipe must not wait for a
     // writer, a device such as /dev/zero would be read without end, and a huge (even sparse) file
     // would fill the memory. Anything else counts as unreadable.
-    const auto unreadable = [&fileName]() {
-        return EFOpenError(QStringLiteral("Cannot open file %1").arg(fileName));
-    };
-    const QByteArray path = QFile::encodeName(fileName);
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat status
-    { };
-    QFile file;
-    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
-        || status.st_size > largestReadableFile
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0)
-            ::close(fd);
-        throw unreadable();
-    }
-    // Read as large as it was looked at, and one byte more to learn whether it grew since; a file
-    // that grew is read on no further than the bound.
-    QByteArray bytes = file.read(status.st_size + 1);
-    while (bytes.size() <= largestReadableFile) {
-        constexpr qint64 chunk = 64 * 1024;
-        const QByteArray more = file.read(qMin(chunk, largestReadableFile + 1 - bytes.size()));
-        if (more.isEmpty())
-            break;
-        bytes += more;
-    }
-    if (bytes.size() > largestReadableFile)
-        throw unreadable();
-    lines_ = splitLines(bytes);
+    const std::optional<QByteArray> bytes = readRegularFile(fileName, largestReadableFile);
+    if (!bytes)
+        throw EFOpenError(QStringLiteral("Cannot open file %1").arg(fileName));
+    lines_ = splitLines(*bytes);
     changed();
 }
 

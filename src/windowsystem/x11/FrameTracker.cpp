@@ -1,4 +1,4 @@
-#include "FrameTracker.h"
+#include "windowsystem/FrameTracker.h"
 
 #include "Xcb.h"
 

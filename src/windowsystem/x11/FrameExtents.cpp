@@ -1,4 +1,4 @@
-#include "FrameExtents.h"
+#include "windowsystem/FrameExtents.h"
 
 #include "Xcb.h"
 
