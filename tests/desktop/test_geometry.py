@@ -250,9 +250,14 @@ class WindowGeometry(unittest.TestCase):
         self.start(ACKNOWLEDGED % (20, 20))
         left, top = self.drag_by(device(30), device(20))
         client = self.window.get_geometry()
+        # the enlarged frame may last only until the timer's next tick: it is waited for as the
+        # server reported it, not as it stands
+        recorder = GeometryRecorder(DESKTOP)
+        frame = DESKTOP.frame_of(self.window)
         self.window.configure(width=client.width + device(80), height=client.height + device(10))
         DESKTOP.conn.sync()
-        wait_until(lambda: self.outer()[2:] != (device(OUTER_SIZE[0]), device(OUTER_SIZE[1])),
+        designed = (device(OUTER_SIZE[0]), device(OUTER_SIZE[1]))
+        wait_until(lambda: any(g[2] > designed[0] for g in recorder.changes_of(frame)),
                    "the enlarged window")
         wait_until(lambda: abs(self.outer()[2] - device(OUTER_SIZE[0])) <= self.tolerance
                    and abs(self.outer()[3] - device(OUTER_SIZE[1])) <= self.tolerance,

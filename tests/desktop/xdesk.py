@@ -477,6 +477,7 @@ class GeometryRecorder:
         self.conn.sync()
         self.current = {}
         self.mapped = {}
+        self.changes = {}
         desktop.recorders.append(self)
 
     def _read(self):
@@ -486,10 +487,17 @@ class GeometryRecorder:
                 b = event.border_width
                 geometry = (event.x, event.y, event.width + 2 * b, event.height + 2 * b)
                 self.current[event.window.id] = geometry
+                self.changes.setdefault(event.window.id, []).append(geometry)
                 if event.window.id in self.mapped:
                     self.mapped[event.window.id].append(geometry)
             elif event.type == X.MapNotify and event.window.id not in self.mapped:
                 self.mapped[event.window.id] = [self.current.get(event.window.id)]
+
+    def changes_of(self, window):
+        """Every geometry the server reported for the window since the recorder started."""
+        self.conn.sync()
+        self._read()
+        return list(self.changes.get(window.id, []))
 
     def since_first_map(self, window):
         """The window's geometries from its first map on, duplicates of the last one dropped."""
