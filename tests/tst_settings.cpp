@@ -7,6 +7,16 @@
 
 #include <sys/stat.h>
 
+namespace {
+
+// The error box's words for a settings file that cannot be read.
+QStringList cannotOpen(const WorkDir &dir)
+{
+    return {QStringLiteral("Cannot open file %1.").arg(dir.settingsPath())};
+}
+
+} // namespace
+
 // The notice, the settings file "Quobel.ok" and the handlers that frame a run.
 class TestSettings : public QObject
 {
@@ -158,8 +168,7 @@ private slots:
         blockSettingsFile(dir);
         ErrorRecorder errors;
         TForm1 form;
-        QCOMPARE(errors.messages,
-            QStringList {QStringLiteral("Cannot open file %1.").arg(dir.settingsPath())});
+        QCOMPARE(errors.messages, cannotOpen(dir));
         verifyNoticeShown(form, true);
     }
 
@@ -192,8 +201,7 @@ private slots:
         ErrorRecorder errors;
         TForm1 form;
         form.Timer1->setEnabled(false);
-        QCOMPARE(errors.messages,
-            QStringList {QStringLiteral("Cannot open file %1.").arg(dir.settingsPath())});
+        QCOMPARE(errors.messages, cannotOpen(dir));
         verifyNoticeShown(form, true);
         if (!saved)
             return;
@@ -223,8 +231,7 @@ private slots:
         ErrorRecorder errors;
         TForm1 form;
         form.Timer1->setEnabled(false);
-        QCOMPARE(errors.messages,
-            QStringList {QStringLiteral("Cannot open file %1.").arg(dir.settingsPath())});
+        QCOMPARE(errors.messages, cannotOpen(dir));
         verifyNoticeShown(form, true);
         QCOMPARE(form.MemOK->Lines()->Count(), 0);
     }
@@ -258,8 +265,7 @@ private slots:
             QCOMPARE(QPoint(form.Left(), form.Top()), QPoint(40, 300));
             QCOMPARE(form.MemOK->Lines()->Count(), 4);
         } else {
-            QCOMPARE(errors.messages,
-                QStringList {QStringLiteral("Cannot open file %1.").arg(dir.settingsPath())});
+            QCOMPARE(errors.messages, cannotOpen(dir));
             verifyNoticeShown(form, true);
             QCOMPARE(form.MemOK->Lines()->Count(), 0);
         }
