@@ -3,7 +3,6 @@
 #include "Version.h"
 
 #include <QIcon>
-#include <QPixmap>
 
 // The window as designed: sizes, fonts, fixed texts, start state, stacking, keyboard order and
 // which handler each event calls.
@@ -25,6 +24,15 @@ QFont windowFont()
     font.setBold(true);
     font.setPixelSize(windowFontHeight);
     return font;
+}
+
+// The window's icon, sharp on the title bar, the task bar and the window switcher at any scale.
+QIcon programIcon()
+{
+    QIcon icon;
+    for (const int size : {32, 48, 128})
+        icon.addFile(QStringLiteral(":/kwirlo/kwirlo-%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 // Sets the name a control is found by (tests, screen readers) where the control is made.
@@ -83,7 +91,7 @@ void TForm1::CreateControls()
     setColor(clSkyBlue);
     setFont(windowFont());
     setFontColor(clWindowText);
-    setWindowIcon(QIcon(QPixmap(QStringLiteral(":/kwirlo/kwirlo-32.png"))));
+    setWindowIcon(programIcon());
     resize(DesignWidth, DesignHeight);
     setLeft(designLeft);
     setTop(designTop);

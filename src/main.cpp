@@ -8,6 +8,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     Application::InstallGermanTranslations();
+    Application::InstallCarriedFonts();
     Accessibility::Install();
     TForm1 form;
     form.ShowOnScreen();

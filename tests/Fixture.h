@@ -24,6 +24,7 @@
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
         QApplication app(argc, argv);                                                              \
+        Application::InstallCarriedFonts();                                                        \
         Accessibility::Install();                                                                  \
         TestObject test;                                                                           \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
@@ -222,6 +223,24 @@ struct Window
     ErrorRecorder errors;
     TForm1 form;
 };
+
+// Whether the notice shows, with OK in place of INFO and only the first bound field beside it.
+inline void verifyNoticeShown(TForm1 &form, bool shown)
+{
+    QCOMPARE(form.MemInfo->Visible(), shown);
+    QCOMPARE(form.PanOK->Visible(), shown);
+    QCOMPARE(form.PanInfo->Visible(), !shown);
+    QCOMPARE(form.EdiMax2AddSub->Visible(), !shown);
+    QCOMPARE(form.EdiMax1MulDiv->Visible(), !shown);
+    QCOMPARE(form.EdiMax2MulDiv->Visible(), !shown);
+    QVERIFY(form.EdiMax1AddSub->Visible());
+}
+
+// The error box's words for a settings file that cannot be read.
+inline QStringList cannotOpen(const WorkDir &dir)
+{
+    return {QStringLiteral("Cannot open file %1.").arg(dir.settingsPath())};
+}
 
 inline void click(TPanel *panel)
 {

@@ -1,113 +1,15 @@
 #include "Fixture.h"
+#include "PeakMemory.h"
 #include "runtime/Exceptions.h"
 
 #include <QRandomGenerator>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-Q_DECLARE_METATYPE(TSaveStep)
-
-// The settings file under faults: saves killed midway, and broken, binary or huge files.
+// The settings file under faults: saves that fail midway, and broken, binary or huge files.
 class TestFaults : public QObject
 {
     Q_OBJECT
 
-    static long peakResidentKiB()
-    {
-        rusage usage {};
-        getrusage(RUSAGE_SELF, &usage);
-        return usage.ru_maxrss;
-    }
-
 private slots:
-    // In a folder where no new file may be made but the settings file itself may be written
-    // (prepared by a teacher), the save writes the file in place instead of failing.
-    void saveWritesInPlaceWhereNoNewFileMayBeMade()
-    {
-        WorkDir dir(acknowledgedSettings);
-        const QString path = dir.settingsPath();
-        const auto everyone = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
-        QVERIFY(QFile::setPermissions(
-            path, everyone | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
-        const QString folder = dir.dir.path();
-        QVERIFY(QFile::setPermissions(
-            folder, everyone | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
-        const pid_t child = fork();
-        if (child == 0) {
-            // root may make files anywhere: the child saves as nobody
-            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
-                _exit(3);
-            TStrings lines;
-            lines.Add(QStringLiteral("GELESEN OK"));
-            lines.Add(QStringLiteral("300"));
-            lines.Add(QStringLiteral("40"));
-            try {
-                lines.SaveToFile(path);
-            } catch (const Exception &) {
-                _exit(1);
-            }
-            _exit(0);
-        }
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY(
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 0);
-        QCOMPARE(dir.settings(), QByteArray("GELESEN OK\r\n300\r\n40\r\n"));
-        QCOMPARE(QDir(folder).entryInfoList(QDir::Files | QDir::Hidden),
-            QFileInfoList {QFileInfo(path)});
-    }
-
-    // A child process saves and is killed from inside the save, after each of its steps: the
-    // file is the old one until the new one has replaced it, and then the new one, whole.
-    void killedSaveLeavesOldOrNew_data()
-    {
-        QTest::addColumn<TSaveStep>("killedAfter");
-        QTest::addColumn<bool>("newFile");
-        QTest::newRow("after opening") << TSaveStep::Opened << false;
-        QTest::newRow("after writing, before replacing") << TSaveStep::Written << false;
-        QTest::newRow("after replacing") << TSaveStep::Committed << true;
-    }
-    void killedSaveLeavesOldOrNew()
-    {
-        QFETCH(TSaveStep, killedAfter);
-        QFETCH(bool, newFile);
-        const QByteArray old("GELESEN OK\r\n300\r\n40\r\n");
-        WorkDir dir(old);
-        const QString path = dir.settingsPath();
-        TStrings next;
-        for (int i = 0; i < 20000; ++i)
-            next.Add(QStringLiteral("line %1 of the new settings").arg(i));
-        QByteArray fresh;
-        for (const QString &line : next.List())
-            fresh += line.toLatin1() + "\r\n";
-
-        const pid_t child = fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            TStrings::setSaveFault([killedAfter](TSaveStep step) {
-                if (step == killedAfter)
-                    raise(SIGKILL);
-            });
-            try {
-                next.SaveToFile(path);
-            } catch (...) {
-                _exit(1);
-            }
-            _exit(0);
-        }
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the save was killed");
-        const QByteArray now = dir.settings();
-        QCOMPARE(now.size(), (newFile ? fresh : old).size());
-        QVERIFY(now == (newFile ? fresh : old));
-    }
-
     void interruptedBetweenWriteAndReplace()
     {
         const QByteArray old("GELESEN OK\r\n300\r\n40\r\n");

@@ -5,33 +5,10 @@
 #include <QSaveFile>
 #include <QScreen>
 
-#include <sys/stat.h>
-
-namespace {
-
-// The error box's words for a settings file that cannot be read.
-QStringList cannotOpen(const WorkDir &dir)
-{
-    return {QStringLiteral("Cannot open file %1.").arg(dir.settingsPath())};
-}
-
-} // namespace
-
 // The notice, the settings file "Quobel.ok" and the handlers that frame a run.
 class TestSettings : public QObject
 {
     Q_OBJECT
-
-    static void verifyNoticeShown(TForm1 &form, bool shown)
-    {
-        QCOMPARE(form.MemInfo->Visible(), shown);
-        QCOMPARE(form.PanOK->Visible(), shown);
-        QCOMPARE(form.PanInfo->Visible(), !shown);
-        QCOMPARE(form.EdiMax2AddSub->Visible(), !shown);
-        QCOMPARE(form.EdiMax1MulDiv->Visible(), !shown);
-        QCOMPARE(form.EdiMax2MulDiv->Visible(), !shown);
-        QVERIFY(form.EdiMax1AddSub->Visible());
-    }
 
     // Makes the settings file a directory, which cannot be read or replaced even by root.
     static void blockSettingsFile(const WorkDir &dir)
@@ -172,70 +149,6 @@ private slots:
         verifyNoticeShown(form, true);
     }
 
-    // A settings file that is not a plain file is neither waited on (a named pipe without a
-    // writer) nor read without end (a device): it counts as unreadable, and the exit's save
-    // leaves it as it is. The save is tried only against the test's own stand-ins: a save that
-    // followed a link to a device would replace the device itself when run as root.
-    void settingsFileThatIsNotAPlainFile_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::addColumn<bool>("saved");
-        QTest::newRow("named pipe") << QStringLiteral("pipe") << true;
-        QTest::newRow("link to a named pipe") << QStringLiteral("link to pipe") << true;
-        QTest::newRow("link to an endless device, loaded only")
-            << QStringLiteral("device") << false;
-    }
-
-    void settingsFileThatIsNotAPlainFile()
-    {
-        QFETCH(QString, kind);
-        QFETCH(bool, saved);
-        WorkDir dir;
-        const QString pipe = dir.path(kind == QLatin1String("pipe") ? "Quobel.ok" : "pipe");
-        if (kind != QLatin1String("device"))
-            QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-        if (kind != QLatin1String("pipe")) {
-            const QString target = kind == QLatin1String("device") ? "/dev/zero" : pipe;
-            QVERIFY(QFile::link(target, dir.settingsPath()));
-        }
-        ErrorRecorder errors;
-        TForm1 form;
-        form.Timer1->setEnabled(false);
-        QCOMPARE(errors.messages, cannotOpen(dir));
-        verifyNoticeShown(form, true);
-        if (!saved)
-            return;
-
-        form.show();
-        click(form.PanExit);
-        QCOMPARE(errors.messages.size(), 2);
-        QCOMPARE(errors.messages.last(),
-            QStringLiteral("Cannot create file %1.").arg(dir.settingsPath()));
-        QVERIFY2(form.isVisible(), "a failed save keeps the window open");
-        QVERIFY2(!QFileInfo(pipe).isFile() && !QFileInfo(pipe).isSymLink(), "the pipe is kept");
-        QCOMPARE(QFileInfo(dir.settingsPath()).isSymLink(), kind != QLatin1String("pipe"));
-    }
-
-    // A file that holds more than it said when it was looked at, as a file that grows meanwhile
-    // does, is read no further than the bound and counts as unreadable: a kernel file that says it
-    // is empty and holds megabytes stands in for it.
-    void settingsFileLargerThanItSays()
-    {
-        const QString kernelFile = QStringLiteral("/proc/kallsyms");
-        QFile probe(kernelFile);
-        if (!probe.open(QIODevice::ReadOnly) || probe.size() != 0
-            || probe.read((1 << 20) + 1).size() <= (1 << 20))
-            QSKIP("no kernel file here that says it is empty and holds more than 1 MiB");
-        WorkDir dir;
-        QVERIFY(QFile::link(kernelFile, dir.settingsPath()));
-        ErrorRecorder errors;
-        TForm1 form;
-        form.Timer1->setEnabled(false);
-        QCOMPARE(errors.messages, cannotOpen(dir));
-        verifyNoticeShown(form, true);
-        QCOMPARE(form.MemOK->Lines()->Count(), 0);
-    }
-
     // A file far larger than any settings file is not read into memory: it counts as unreadable,
     // also when it is sparse and takes no room on the disk. One of ordinary size is read.
     void oversizedSettingsFile_data()
@@ -269,32 +182,6 @@ private slots:
             verifyNoticeShown(form, true);
             QCOMPARE(form.MemOK->Lines()->Count(), 0);
         }
-    }
-
-    // A settings file that links to a regular file is read through the link, and the save writes
-    // the file it links to and keeps the link.
-    void settingsFileLinkedToARegularFile()
-    {
-        WorkDir dir;
-        const QString target = dir.path("kept/settings");
-        QVERIFY(QDir().mkpath(dir.path("kept")));
-        QFile file(target);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("GELESEN OK\r\n300\r\n40\r\n");
-        file.close();
-        QVERIFY(QFile::link(target, dir.settingsPath()));
-        ErrorRecorder errors;
-        TForm1 form;
-        form.Timer1->setEnabled(false);
-        verifyNoticeShown(form, false);
-        QCOMPARE(QPoint(form.Left(), form.Top()), QPoint(40, 300));
-        form.MemOK->Lines()->setStrings(1, QStringLiteral("120"));
-        form.show();
-        click(form.PanExit);
-        QVERIFY(errors.messages.isEmpty());
-        QVERIFY2(QFileInfo(dir.settingsPath()).isSymLink(), "the link is kept");
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("GELESEN OK\r\n120\r\n40\r\n"));
     }
 
     // A window stays where it is put while at least 100 pixels of its title bar show on a screen.

@@ -315,7 +315,7 @@ void TForm::showAt(const QRect &outer)
 {
     // A frame known beforehand is taken off, so the window appears at its outer size at once;
     // otherwise the frame is taken off as soon as it is known.
-    const QMargins frame = frameQuery_->answer();
+    const QMargins frame = frameQuery_->answer(this);
     if (!frame.isNull())
         resize(clientSize(outer.size(), frame, devicePixelRatioF()));
     // The position is the frame's (north-west gravity): the window manager puts the frame's outer
@@ -337,6 +337,10 @@ void TForm::showAt(const QRect &outer)
     setGeometry(handle->geometry());
     tracker_ = std::make_unique<FrameTracker>(
         this, frameQuery_->managerPublishesFrames(), frameQuery_->virtualRoots());
-    followFrame(outer.size(), toDevice(DesktopPoint {outer.topLeft()}, devicePixelRatioF()));
+    const DevicePoint corner = toDevice(DesktopPoint {outer.topLeft()}, devicePixelRatioF());
+    followFrame(outer.size(), corner);
     show();
+    // Qt places the frame it counts, which on Windows 10 and 11 leaves out the invisible resize
+    // borders that Windows counts in a window's outer rectangle
+    placeOuterCorner(this, corner.at);
 }

@@ -3,6 +3,8 @@
 #include "Exceptions.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
+#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -78,12 +80,24 @@ bool dispatch(const std::function<void()> &handler) noexcept
 
 void InstallGermanTranslations()
 {
+    const QLocale german(QLocale::German, QLocale::Germany);
     auto *translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
-            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
+    // the program's own copy where it carries one (Windows), else the system's
+    for (const QString &folder : {QStringLiteral(":/kwirlo/translations"),
+             QLibraryInfo::path(QLibraryInfo::TranslationsPath)}) {
+        if (translator->load(german, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+            QCoreApplication::installTranslator(translator);
+            return;
+        }
+    }
+    delete translator;
+}
+
+void InstallCarriedFonts()
+{
+    QDirIterator fonts(QStringLiteral(":/kwirlo/fonts"), QDir::Files);
+    while (fonts.hasNext())
+        QFontDatabase::addApplicationFont(fonts.next());
 }
 
 ErrorBox setErrorBox(ErrorBox box)

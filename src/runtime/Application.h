@@ -4,7 +4,7 @@
 #include <functional>
 
 // The application as a whole: the one dispatch point of every event handler, its error box, its
-// title and its German Qt texts.
+// title, its German Qt texts and the fonts it carries.
 namespace Application {
 
 using ErrorBox = std::function<void(const QString &title, const QString &message)>;
@@ -24,6 +24,10 @@ QString Title();
 
 // Loads Qt's own German texts (context menus, dialog buttons), whatever the user's locale.
 void InstallGermanTranslations();
+
+// Makes the fonts the program carries (Windows: the window's font where the system lacks it)
+// known to Qt; where it carries none (Linux, whose package depends on the font), does nothing.
+void InstallCarriedFonts();
 
 // Replaces the error box (tests record instead of blocking). Returns the previous one.
 ErrorBox setErrorBox(ErrorBox box);

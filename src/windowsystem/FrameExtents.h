@@ -25,9 +25,10 @@ class FrameExtentsQuery
 public:
     // Sends the request, where a window manager on X11 lists it as supported.
     void ask(QWidget *window);
-    // The frame in device pixels as told by now; null margins where no answer has come (none
-    // yet, no window manager, one without that request, or a platform other than X11).
-    QMargins answer() const;
+    // The window's frame in device pixels as told by now; null margins where no answer has come
+    // (none yet, no window manager, one without that request). On Windows, the frame the window's
+    // style gives it, for which its native window is made.
+    QMargins answer(QWidget *window) const;
     // Runs then once the answer has come, or once patience has run out (a window manager that
     // lists the request but never answers), or at once where none is awaited. Nothing blocks: the
     // answer is learnt from the server's event as the event loop runs.
@@ -56,3 +57,8 @@ private:
 // Returns false where there is no X11 window to configure.
 bool resizeClientInPlace(QWidget *window, std::optional<int> deviceWidth,
     std::optional<int> deviceHeight, std::optional<QPoint> deviceCorner = std::nullopt);
+
+// Where the system places a window by its outer rectangle (Windows), puts the shown window's outer
+// corner there at once, in device pixels, before it is first painted, and returns true. Returns
+// false on X11, where the window manager has put the frame's corner where it was asked.
+bool placeOuterCorner(QWidget *window, QPoint deviceCorner);

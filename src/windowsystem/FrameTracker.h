@@ -4,12 +4,12 @@
 #include <QList>
 #include <QMargins>
 #include <QPoint>
+#include <QPointer>
+#include <QWidget>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
-
-class QWidget;
 
 // What the X server says of a mapped top-level window and the frame the window manager put around
 // it, kept as it last reported it. Each fact is asked for once after the server tells of a change
@@ -89,4 +89,6 @@ private:
     QMargins measured_;
     std::optional<QPoint> clientCorner_;
     std::function<void(Change)> onChange_;
+    // the window (Windows, where Windows is asked about it)
+    QPointer<QWidget> window_;
 };

@@ -1,13 +1,20 @@
 #include "windowsystem/FrameExtents.h"
 
-// On Windows Qt knows a window's frame before the window is shown and places the frame itself:
-// nothing is asked for, and a resize goes through Qt.
+#include "WindowFrame.h"
+
+#include <QWidget>
+
+// On Windows the frame follows from the window's style, which Windows knows as soon as the native
+// window exists: nothing is asked for, and the answer is at hand.
 
 void FrameExtentsQuery::ask(QWidget *) { }
 
-QMargins FrameExtentsQuery::answer() const
+QMargins FrameExtentsQuery::answer(QWidget *window) const
 {
-    return {};
+    if (!WindowFrame::native())
+        return {};
+    // the native window is made, at the size the window has, not shown yet
+    return WindowFrame::frame(WindowFrame::handle(window));
 }
 
 void FrameExtentsQuery::whenAnswered(
@@ -16,7 +23,28 @@ void FrameExtentsQuery::whenAnswered(
     then();
 }
 
-bool resizeClientInPlace(QWidget *, std::optional<int>, std::optional<int>, std::optional<QPoint>)
+// The outer rectangle is set whole, as Windows places and sizes a window: from its corner, with
+// its frame.
+bool resizeClientInPlace(QWidget *window, std::optional<int> deviceWidth,
+    std::optional<int> deviceHeight, std::optional<QPoint> deviceCorner)
 {
-    return false;
+    if (!WindowFrame::native())
+        return false;
+    const HWND handle = WindowFrame::handle(window);
+    const QRect outer = WindowFrame::outer(handle);
+    const QMargins frame = WindowFrame::frame(handle);
+    const int width = deviceWidth.value_or(outer.width() - frame.left() - frame.right());
+    const int height = deviceHeight.value_or(outer.height() - frame.top() - frame.bottom());
+    const QPoint corner = deviceCorner.value_or(outer.topLeft());
+    return SetWindowPos(handle, nullptr, corner.x(), corner.y(),
+        width + frame.left() + frame.right(), height + frame.top() + frame.bottom(),
+        SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+bool placeOuterCorner(QWidget *window, QPoint deviceCorner)
+{
+    if (!WindowFrame::native())
+        return false;
+    return SetWindowPos(WindowFrame::handle(window), nullptr, deviceCorner.x(), deviceCorner.y(), 0,
+        0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }

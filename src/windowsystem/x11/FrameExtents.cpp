@@ -52,7 +52,7 @@ Xcb::FrameProperty FrameExtentsQuery::told() const
     return Xcb::frameExtents(connection, window_, extents_);
 }
 
-QMargins FrameExtentsQuery::answer() const
+QMargins FrameExtentsQuery::answer(QWidget *) const
 {
     return told().frame.value_or(QMargins());
 }
@@ -146,4 +146,9 @@ bool resizeClientInPlace(QWidget *window, std::optional<int> deviceWidth,
     xcb_configure_window(connection, xcb_window_t(window->internalWinId()), mask, values.data());
     xcb_flush(connection);
     return true;
+}
+
+bool placeOuterCorner(QWidget *, QPoint)
+{
+    return false;
 }

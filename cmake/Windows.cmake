@@ -1,0 +1,44 @@
+# The Windows program's own parts: its icon and version information inside kwirlo.exe, and what
+# it carries because Windows lacks it: Qt's German texts and the window's stand-in font.
+enable_language(RC)
+
+# The icon in the sizes Windows asks for (16 to 256 px), drawn from the one picture.
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/icon)
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(ICOTOOL icotool REQUIRED)
+set(icon_pictures)
+foreach(size 16 20 24 32 40 48 64 256)
+    set(picture ${CMAKE_CURRENT_BINARY_DIR}/icon/kwirlo-${size}.png)
+    add_custom_command(OUTPUT ${picture}
+        COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${picture}
+            ${CMAKE_CURRENT_SOURCE_DIR}/res/kwirlo.svg
+        DEPENDS res/kwirlo.svg)
+    list(APPEND icon_pictures ${picture})
+endforeach()
+# 256 px is stored as PNG, the smaller ones as bitmaps, as Windows' own icons are
+list(POP_BACK icon_pictures largest_picture)
+set(KWIRLO_ICON ${CMAKE_CURRENT_BINARY_DIR}/kwirlo.ico)
+add_custom_command(OUTPUT ${KWIRLO_ICON}
+    COMMAND ${ICOTOOL} -c -o ${KWIRLO_ICON} ${icon_pictures} --raw=${largest_picture}
+    DEPENDS ${icon_pictures} ${largest_picture})
+configure_file(data/windows/kwirlo.rc.in kwirlo.rc @ONLY)
+target_sources(kwirlo PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/kwirlo.rc)
+set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/kwirlo.rc PROPERTIES
+    OBJECT_DEPENDS ${KWIRLO_ICON})
+
+# Carried in the window's library, so the tests under Wine see what the program sees.
+set(KWIRLO_CARRIED_FONT /usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf
+    CACHE FILEPATH "Comic Neue Bold (fonts-comic-neue), carried for where Comic Sans MS is missing")
+set(KWIRLO_QT_GERMAN /usr/share/qt6/translations/qtbase_de.qm
+    CACHE FILEPATH "Qt's German texts (qt6-translations-l10n)")
+foreach(carried KWIRLO_CARRIED_FONT KWIRLO_QT_GERMAN)
+    if(NOT EXISTS "${${carried}}")
+        message(FATAL_ERROR "${${carried}} is missing: scripts/windows installs it")
+    endif()
+endforeach()
+set_source_files_properties(${KWIRLO_CARRIED_FONT} PROPERTIES
+    QT_RESOURCE_ALIAS fonts/ComicNeue-Bold.otf)
+set_source_files_properties(${KWIRLO_QT_GERMAN} PROPERTIES
+    QT_RESOURCE_ALIAS translations/qtbase_de.qm)
+qt_add_resources(kwirlo_core carried PREFIX /kwirlo FILES ${KWIRLO_CARRIED_FONT}
+    ${KWIRLO_QT_GERMAN})

@@ -1,0 +1,37 @@
+#include "WindowFrame.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+namespace WindowFrame {
+
+bool native()
+{
+    return QGuiApplication::platformName() == QLatin1String("windows");
+}
+
+QRect outer(HWND window)
+{
+    RECT r {};
+    GetWindowRect(window, &r);
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+QMargins frame(HWND window)
+{
+    RECT client {};
+    GetClientRect(window, &client);
+    POINT origin {0, 0};
+    ClientToScreen(window, &origin);
+    const QRect o = outer(window);
+    return QMargins(origin.x - o.left(), origin.y - o.top(),
+        o.right() + 1 - (origin.x + client.right), o.bottom() + 1 - (origin.y + client.bottom));
+}
+
+HWND handle(const QWidget *window)
+{
+    // the native window, made where it is not yet
+    return reinterpret_cast<HWND>(window->winId());
+}
+
+} // namespace WindowFrame

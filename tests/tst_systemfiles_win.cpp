@@ -1,0 +1,88 @@
+#include "Fixture.h"
+
+#include <windows.h>
+
+// The settings file among what Windows has: read-only files, and files that another program (an
+// editor, a virus scanner) holds open.
+class TestSystemFiles : public QObject
+{
+    Q_OBJECT
+
+    static std::wstring native(const QString &path)
+    {
+        return QDir::toNativeSeparators(path).toStdWString();
+    }
+
+private slots:
+    // A read-only file is read, but not replaced: the error box says so, the window stays open
+    // and the file is whole.
+    void readOnlySettingsFileIsReadButNotReplaced()
+    {
+        const QByteArray old("GELESEN OK\r\n300\r\n40\r\n");
+        Window w(old);
+        const std::wstring path = native(w.dir.settingsPath());
+        QVERIFY(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+        const auto writable
+            = qScopeGuard([&path] { SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL); });
+        QVERIFY(w.errors.messages.isEmpty());
+        verifyNoticeShown(w.form, false);
+        QCOMPARE(QPoint(w.form.Left(), w.form.Top()), QPoint(40, 300));
+
+        w.form.show();
+        click(w.form.PanExit);
+        QCOMPARE(w.errors.messages,
+            QStringList {QStringLiteral("Cannot create file %1.").arg(w.dir.settingsPath())});
+        QVERIFY2(w.form.isVisible(), "a failed save keeps the window open");
+        QCOMPARE(w.dir.settings(), old);
+    }
+
+    // Another program holds the file open without letting it be deleted, so it cannot be
+    // replaced: the save fails whole, and once the file is let go, the next save succeeds.
+    void settingsFileHeldOpen_data()
+    {
+        QTest::addColumn<DWORD>("access");
+        QTest::addColumn<DWORD>("sharing");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("a virus scanner reading, letting others read and write")
+            << DWORD(GENERIC_READ) << DWORD(FILE_SHARE_READ | FILE_SHARE_WRITE) << true;
+        QTest::newRow("an editor writing, letting others read")
+            << DWORD(GENERIC_READ | GENERIC_WRITE) << DWORD(FILE_SHARE_READ) << false;
+        QTest::newRow("a program letting nobody in") << DWORD(GENERIC_READ) << DWORD(0) << false;
+    }
+    void settingsFileHeldOpen()
+    {
+        QFETCH(DWORD, access);
+        QFETCH(DWORD, sharing);
+        QFETCH(bool, readable);
+        const QByteArray old("GELESEN OK\r\n300\r\n40\r\n");
+        WorkDir dir(old);
+        const HANDLE held = CreateFileW(native(dir.settingsPath()).c_str(), access, sharing,
+            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        QVERIFY(held != INVALID_HANDLE_VALUE);
+        auto letGo = qScopeGuard([held] { CloseHandle(held); });
+        ErrorRecorder errors;
+        TForm1 form;
+        form.Timer1->setEnabled(false);
+        QCOMPARE(errors.messages, readable ? QStringList() : cannotOpen(dir));
+        verifyNoticeShown(form, !readable);
+
+        form.show();
+        click(form.PanExit);
+        QCOMPARE(errors.messages.last(),
+            QStringLiteral("Cannot create file %1.").arg(dir.settingsPath()));
+        QVERIFY2(form.isVisible(), "a failed save keeps the window open");
+        CloseHandle(held);
+        letGo.dismiss();
+        QCOMPARE(dir.settings(), old);
+
+        errors.messages.clear();
+        click(form.PanExit);
+        QVERIFY(errors.messages.isEmpty());
+        QVERIFY(!form.isVisible());
+        // what was read is written back; nothing, where nothing could be read
+        QCOMPARE(dir.settings(), readable ? old : QByteArray());
+    }
+};
+
+KWIRLO_TEST_MAIN(TestSystemFiles)
+#include "tst_systemfiles_win.moc"

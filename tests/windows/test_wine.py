@@ -1,0 +1,347 @@
+"""kwirlo.exe under Wine, in Wine's virtual desktop on an Xvfb of its own, where Wine draws the
+frames as Windows does, at a display scale of 96 or 144 dpi: driven by real pointer and key events
+(XTest), judged by the screen's pixels and the settings file.
+
+Usage: test_wine.py KWIRLO_EXE TEMPLATE_PREFIX DPI [unittest arguments]
+TEMPLATE_PREFIX is a Wine prefix made before (the offscreen tests'); the test takes a copy of it,
+draws on X and sets the scale. Everything started here is ended, also when a test fails."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
+from xdesk import DEADLINE, Desktop, Timeout, start_process, wait_until  # noqa: E402
+from test_desktop import (ACKNOWLEDGED, BOUNDS, CHECK, EXIT, FUCHSIA, GREEN,  # noqa: E402
+                          MED_GRAY, NEW_TASK, NOTICE_AREA, OK, OUTER_SIZE, RED, RESULT,
+                          SELECTOR_FILL, SELECTORS, SKY_BLUE, VERDICT_FILL, YELLOW)
+
+EXE = None
+TEMPLATE = None
+DPI = 96
+
+SCREEN = (1280, 1024)
+# The desktop and the title bars in colours the window never shows, so pixels tell them apart.
+BACKGROUND = (0xFF, 0x00, 0xFF)
+CAPTION = (0x00, 0x00, 0x80)
+WINE_SETTINGS = """REGEDIT4
+
+[HKEY_CURRENT_USER\\Software\\Wine\\Drivers]
+"Graphics"=-
+
+[HKEY_CURRENT_USER\\Control Panel\\Desktop]
+"LogPixels"=dword:{dpi:08x}
+
+[HKEY_CURRENT_USER\\Control Panel\\Colors]
+"Background"="255 0 255"
+"ActiveTitle"="0 0 128"
+"GradientActiveTitle"="0 0 128"
+"InactiveTitle"="0 0 128"
+"GradientInactiveTitle"="0 0 128"
+"TitleText"="255 255 255"
+"InactiveTitleText"="255 255 255"
+"""
+
+
+def settings_bytes(top, left):
+    return b"GELESEN OK\r\n%d\r\n%d\r\n" % (top, left)
+
+
+class WineDesktop:
+    """An Xvfb with a Wine prefix of its own (a linked copy of the template) drawing on it."""
+
+    def __init__(self):
+        self.desktop = Desktop(width=SCREEN[0], height=SCREEN[1])
+        try:
+            self.prefix = os.path.join(self.desktop.home, "prefix")
+            # linked, but for the registry, which Wine rewrites in place
+            subprocess.run(["cp", "-al", TEMPLATE, self.prefix], check=True)
+            for name in os.listdir(self.prefix):
+                if name.endswith(".reg"):
+                    os.unlink(os.path.join(self.prefix, name))
+                    shutil.copyfile(os.path.join(TEMPLATE, name), os.path.join(self.prefix, name))
+            settings = os.path.join(self.desktop.home, "settings.reg")
+            with open(settings, "w") as f:
+                f.write(WINE_SETTINGS.replace("{dpi:08x}", f"{DPI:08x}"))
+            self.wine(["regedit", "/S", settings])
+        except BaseException:
+            self.close()
+            raise
+
+    def environment(self):
+        env = self.desktop.environment()
+        env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+        return env
+
+    def wine(self, argv):
+        subprocess.run(["wine"] + argv, env=self.environment(), check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+
+    def start(self, workdir):
+        """kwirlo.exe in workdir (its working directory, as a shortcut's "Start in" gives it), in
+        a virtual desktop as large as the screen."""
+        proc = start_process(["wine", "explorer", f"/desktop=Kwirlo,{SCREEN[0]}x{SCREEN[1]}",
+                              EXE], log=self.desktop.log("program.log"), cwd=workdir,
+                             env=self.environment())
+        self.desktop.processes.append(proc)
+        return proc
+
+    def close(self):
+        # everything still running in the prefix, then the X server
+        subprocess.run(["wineserver", "-k"], env=self.environment(), stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        self.desktop.close()
+
+
+class Screen:
+    """The screen's pixels, read at once."""
+
+    def __init__(self, desktop):
+        self.data = desktop.region(0, 0, *SCREEN)
+
+    def at(self, x, y):
+        i = (y * SCREEN[0] + x) * 4
+        return self.data[i + 2], self.data[i + 1], self.data[i]
+
+    def window_rect(self):
+        """(left, top, width, height) of all that is not the desktop: the one window's frame."""
+        background = self.data[-4:]
+        rows = [y for y in range(SCREEN[1]) if self.data[y * SCREEN[0] * 4:(y + 1) * SCREEN[0] * 4]
+                .count(background) != SCREEN[0]]
+        if not rows:
+            return None
+        top, bottom = rows[0], rows[-1]
+        middle = (top + bottom) // 2
+        columns = [x for x in range(SCREEN[0]) if self.at(x, middle) != BACKGROUND]
+        return columns[0], top, columns[-1] - columns[0] + 1, bottom - top + 1
+
+
+class KwirloUnderWine(unittest.TestCase):
+
+    @classmethod
+    def setUpClass(cls):
+        cls.wine = WineDesktop()
+        cls.scale = DPI / 96
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.wine.close()
+
+    def setUp(self):
+        self.workdir = tempfile.mkdtemp(prefix="kwirlo-run-", dir=self.wine.desktop.home)
+        self.proc = None
+        self.last_click = (0.0, None)
+        self.addCleanup(self.end_program)
+
+    def end_program(self):
+        # the virtual desktop closes with the program
+        if self.proc and self.proc.poll() is None:
+            subprocess.run(["wineserver", "-k"], env=self.wine.environment())
+            self.proc.wait(DEADLINE)
+
+    # --- the program, its window and its file
+
+    def screen(self):
+        return Screen(self.wine.desktop)
+
+    def start(self, settings=None):
+        if settings is not None:
+            with open(os.path.join(self.workdir, "Quobel.ok"), "wb") as f:
+                f.write(settings)
+        self.proc = self.wine.start(self.workdir)
+        try:
+            self.outer = wait_until(self.settled_window, "the window at its outer size")
+        except Timeout:
+            self.fail(f"the window at {self.screen().window_rect()}, expected the outer size "
+                      f"{self.device(OUTER_SIZE[0])} x {self.device(OUTER_SIZE[1])}")
+        self.client = self.client_origin()
+        return self.outer
+
+    def settled_window(self):
+        """The shown window's outer rectangle once the whole window stays as it is for a moment:
+        shown where Qt puts it, it is put at its place before it is first painted."""
+        first = self.shown_window()
+        time.sleep(0.1)
+        if not first or self.shown_window() != first:
+            return None
+        try:
+            self.outer = first
+            self.client_origin()
+        except StopIteration:
+            return None
+        return first
+
+    def device(self, length):
+        return round(length * self.scale)
+
+    def shown_window(self):
+        """The window's outer rectangle once it stands at the designed outer size, else None."""
+        rect = self.screen().window_rect()
+        if not rect:
+            return None
+        width, height = rect[2:]
+        tolerance = 0 if self.scale == 1 else 1
+        if (abs(width - self.device(OUTER_SIZE[0])) <= tolerance
+                and abs(height - self.device(OUTER_SIZE[1])) <= tolerance):
+            return rect
+        return None
+
+    def client_origin(self):
+        """Where the client area starts: inwards from the frame's middle of each edge, the first
+        sky-blue pixel (the window's colour, which the frame and the title bar never show)."""
+        screen = self.screen()
+        left, top, width, height = self.outer
+        x = next(x for x in range(left, left + width)
+                 if screen.at(x, top + height - self.device(20)) == SKY_BLUE)
+        y = next(y for y in range(top, top + height)
+                 if screen.at(left + width // 2, y) == SKY_BLUE)
+        return x, y
+
+    def place(self):
+        """The window's place in desktop units, as the settings file records it."""
+        left, top = self.screen().window_rect()[:2]
+        return round(top / self.scale), round(left / self.scale)
+
+    def screen_point(self, point):
+        return (self.client[0] + self.device(point[0]), self.client[1] + self.device(point[1]))
+
+    def colour_at(self, point):
+        return self.screen().at(*self.screen_point(point))
+
+    def share_of(self, colour, area):
+        screen = self.screen()
+        x0, y0 = self.screen_point(area[:2])
+        pixels = [screen.at(x, y) for x in range(x0, x0 + self.device(area[2]), 2)
+                  for y in range(y0, y0 + self.device(area[3]), 2)]
+        return sum(1 for p in pixels if p == colour) / len(pixels)
+
+    def notice_shown(self):
+        return self.share_of(YELLOW, NOTICE_AREA) > 0.9
+
+    def settings(self):
+        try:
+            with open(os.path.join(self.workdir, "Quobel.ok"), "rb") as f:
+                return f.read()
+        except FileNotFoundError:
+            return None
+
+    def wait_for_file(self, content, what="the settings file"):
+        try:
+            wait_until(lambda: self.settings() == content, what)
+        except Timeout:
+            self.fail(f"{what}: {self.settings()!r}, expected {content!r}")
+
+    # --- input
+
+    def click(self, point):
+        # two clicks on one spot within the double-click time would be a double-click
+        last_time, last_point = self.last_click
+        if last_point == point:
+            time.sleep(max(0.0, last_time + 0.6 - time.monotonic()))
+        desktop = self.wine.desktop
+        desktop.move_pointer(*self.screen_point(point))
+        desktop.button(1, True)
+        desktop.button(1, False)
+        self.last_click = (time.monotonic(), point)
+
+    def wait_for_colour(self, point, colour, what):
+        try:
+            wait_until(lambda: self.colour_at(point) == colour, what)
+        except Timeout:
+            self.fail(f"{what}: {self.colour_at(point)} at {point}, expected {colour}")
+
+    def type_into(self, point, text, clear=False):
+        self.click(point)
+        if clear:
+            self.wine.desktop.tap("End")
+            for _ in range(8):
+                self.wine.desktop.tap("BackSpace")
+        self.wine.desktop.type_text(text)
+
+    def exit_by_button(self):
+        self.click(EXIT)
+        try:
+            self.proc.wait(DEADLINE)
+        except subprocess.TimeoutExpired:
+            self.fail("the program did not end on \"... UND TSCHÜSS!\"")
+
+    def acknowledged_start(self, settings=ACKNOWLEDGED):
+        self.start(settings)
+        wait_until(lambda: not self.notice_shown() and self.colour_at(SELECTOR_FILL["+"])
+                   == FUCHSIA, "the window without the notice")
+
+    # --- the cases
+
+    def test_first_start_shows_the_notice_until_ok(self):
+        self.start()
+        wait_until(self.notice_shown, "the notice")
+        self.assertIsNone(self.settings())
+        self.click(OK)
+        self.wait_for_file(ACKNOWLEDGED)
+        wait_until(lambda: not self.notice_shown(), "the notice to go")
+
+    def test_a_task_solved_by_keys(self):
+        self.acknowledged_start()
+        # bounds of 0 make every task 0 + 0, so the answers are known
+        for point in BOUNDS.values():
+            self.type_into(point, "00", clear=True)
+        self.click(SELECTORS["+"])
+        self.wait_for_colour(SELECTOR_FILL["+"], FUCHSIA, "the selector '+' highlighted")
+        for answer, verdict in (("0", GREEN), ("7", RED)):
+            with self.subTest(answer=answer):
+                self.click(NEW_TASK)
+                self.wait_for_colour(VERDICT_FILL, MED_GRAY, "a task, the verdict cleared")
+                self.type_into(RESULT, answer)
+                self.click(CHECK)
+                self.wait_for_colour(VERDICT_FILL, verdict, "the verdict")
+
+    def test_exit_writes_the_place_and_five_starts_keep_it(self):
+        stored = settings_bytes(100, 150)
+        for start in range(5):
+            with self.subTest(start=start):
+                self.start(stored if start == 0 else None)
+                self.assertEqual(self.outer[:2], (self.device(150), self.device(100)))
+                self.exit_by_button()
+                self.assertEqual(self.settings(), stored)
+
+    def test_dragged_by_its_title_bar_it_comes_back_there(self):
+        # room to the right and below for the moved window at 144 dpi as well
+        self.start(settings_bytes(50, 50))
+        left, top, width, _ = self.outer
+        grip = (left + width // 2, top + (self.client[1] - top) // 2)
+        self.assertEqual(self.screen().at(*grip), CAPTION, "the title bar is gripped")
+        desktop = self.wine.desktop
+        desktop.move_pointer(*grip)
+        desktop.button(1, True)
+        for step in range(1, 11):
+            desktop.move_pointer(grip[0] + 12 * step, grip[1] + 9 * step)
+            time.sleep(0.02)
+        desktop.button(1, False)
+        moved = wait_until(lambda: (r := self.screen().window_rect()) and r[:2] == (
+            left + 120, top + 90) and r, "the window dragged")
+        self.outer = moved
+        self.client = self.client_origin()
+        place = self.place()
+        # the timer records the place a tick after the window is at it
+        time.sleep(1.2)
+        self.exit_by_button()
+        self.assertEqual(self.settings(), settings_bytes(*place))
+        self.start()
+        self.assertEqual(self.outer[:2], moved[:2])
+
+    def test_a_place_off_the_screen_is_centred(self):
+        self.start(settings_bytes(5000, -3000))
+        left, top, width, height = self.outer
+        self.assertLessEqual(abs(left + width / 2 - SCREEN[0] / 2), 2, self.outer)
+        self.assertLessEqual(abs(top + height / 2 - SCREEN[1] / 2), 2, self.outer)
+
+
+if __name__ == "__main__":
+    EXE = os.path.abspath(sys.argv[1])
+    TEMPLATE = os.path.abspath(sys.argv[2])
+    DPI = int(sys.argv[3])
+    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[4:])
