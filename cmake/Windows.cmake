@@ -42,3 +42,45 @@ set_source_files_properties(${KWIRLO_QT_GERMAN} PROPERTIES
     QT_RESOURCE_ALIAS translations/qtbase_de.qm)
 qt_add_resources(kwirlo_core carried PREFIX /kwirlo FILES ${KWIRLO_CARRIED_FONT}
     ${KWIRLO_QT_GERMAN})
+
+# The packages for parents: a zip with the program, a German read-me and the licences (Qt's, with
+# where its sources are and how to build the program again, since Qt is linked in, and the
+# font's), and an installer made with NSIS.
+find_program(ZIP zip REQUIRED)
+find_program(MAKENSIS makensis REQUIRED)
+set(QT_VERSION ${Qt6_VERSION})
+set(QT_DEBIAN_VERSION 6.4.2+dfsg-10)
+set(package ${CMAKE_CURRENT_BINARY_DIR}/package)
+set(licences ${package}/LIZENZEN)
+file(MAKE_DIRECTORY ${licences})
+configure_file(packaging/windows/LIESMICH.txt ${package}/LIESMICH.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(packaging/windows/Qt.txt ${licences}/Qt.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(/usr/share/common-licenses/LGPL-3 ${licences}/LGPL-3.txt COPYONLY)
+configure_file(/usr/share/common-licenses/GPL-3 ${licences}/GPL-3.txt COPYONLY)
+configure_file(/usr/share/doc/fonts-comic-neue/copyright ${licences}/Comic-Neue.txt COPYONLY)
+set(source_zip ${licences}/kwirlo-${PROJECT_VERSION}-quelltext.zip)
+set(source_parts .clang-format CMakeLists.txt CMakePresets.json README.md bench cmake data docs
+    packaging res scripts src tests)
+add_custom_command(OUTPUT ${source_zip}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${source_zip}
+    COMMAND ${ZIP} -q -r -X ${source_zip} ${source_parts}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    DEPENDS ${source_parts})
+
+set(KWIRLO_ZIP ${CMAKE_CURRENT_BINARY_DIR}/Kwirlo-${PROJECT_VERSION}-Windows.zip)
+add_custom_command(OUTPUT ${KWIRLO_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:kwirlo> ${package}/kwirlo.exe
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${KWIRLO_ZIP}
+    COMMAND ${ZIP} -q -r -X ${KWIRLO_ZIP} kwirlo.exe LIESMICH.txt LIZENZEN
+    WORKING_DIRECTORY ${package}
+    DEPENDS kwirlo ${source_zip})
+
+set(KWIRLO_SETUP ${CMAKE_CURRENT_BINARY_DIR}/KwirloSetup-${PROJECT_VERSION}.exe)
+set(KWIRLO_EXE ${package}/kwirlo.exe)
+set(KWIRLO_README ${package}/LIESMICH.txt)
+set(KWIRLO_LICENCES ${licences})
+configure_file(packaging/windows/kwirlo.nsi.in kwirlo.nsi @ONLY)
+add_custom_command(OUTPUT ${KWIRLO_SETUP}
+    COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8 ${CMAKE_CURRENT_BINARY_DIR}/kwirlo.nsi
+    DEPENDS ${KWIRLO_ZIP} ${KWIRLO_ICON} ${CMAKE_CURRENT_BINARY_DIR}/kwirlo.nsi)
+add_custom_target(windows_packages ALL DEPENDS ${KWIRLO_ZIP} ${KWIRLO_SETUP})

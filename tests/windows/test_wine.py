@@ -3,6 +3,7 @@ frames as Windows does, at a display scale of 96 or 144 dpi: driven by real poin
 (XTest), judged by the screen's pixels and the settings file.
 
 Usage: test_wine.py KWIRLO_EXE TEMPLATE_PREFIX DPI [unittest arguments]
+The installer's case (InstallerUnderWine) takes the installer beside KWIRLO_EXE.
 TEMPLATE_PREFIX is a Wine prefix made before (the offscreen tests'); the test takes a copy of it,
 draws on X and sets the scale. Everything started here is ended, also when a test fails."""
 
@@ -81,14 +82,24 @@ class WineDesktop:
         subprocess.run(["wine"] + argv, env=self.environment(), check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
 
-    def start(self, workdir):
-        """kwirlo.exe in workdir (its working directory, as a shortcut's "Start in" gives it), in
-        a virtual desktop as large as the screen."""
-        proc = start_process(["wine", "explorer", f"/desktop=Kwirlo,{SCREEN[0]}x{SCREEN[1]}",
-                              EXE], log=self.desktop.log("program.log"), cwd=workdir,
-                             env=self.environment())
+    def start(self, workdir, command=None):
+        """kwirlo.exe in workdir (its working directory, as a shortcut's "Start in" gives it), or
+        another command, in a virtual desktop as large as the screen."""
+        proc = start_process(["wine", "explorer", f"/desktop=Kwirlo,{SCREEN[0]}x{SCREEN[1]}"]
+                             + (command or [EXE]), log=self.desktop.log("program.log"),
+                             cwd=workdir, env=self.environment())
         self.desktop.processes.append(proc)
         return proc
+
+    def user_folder(self, *parts):
+        """A folder of the Windows user's, in the prefix."""
+        users = os.path.join(self.prefix, "drive_c", "users")
+        user = next(name for name in os.listdir(users) if name != "Public")
+        return os.path.join(users, user, *parts)
+
+    def registry_has(self, key):
+        return subprocess.run(["wine", "reg", "query", key], env=self.environment(),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
 
     def close(self):
         # everything still running in the prefix, then the X server
@@ -118,6 +129,16 @@ class Screen:
         middle = (top + bottom) // 2
         columns = [x for x in range(SCREEN[0]) if self.at(x, middle) != BACKGROUND]
         return columns[0], top, columns[-1] - columns[0] + 1, bottom - top + 1
+
+
+    def centre_of(self, colour):
+        """The middle of all the pixels of that colour (one control's fill), or None."""
+        pixel = bytes((colour[2], colour[1], colour[0]))
+        found = [i // 4 for i in range(0, len(self.data), 4) if self.data[i:i + 3] == pixel]
+        if not found:
+            return None
+        return ((min(i % SCREEN[0] for i in found) + max(i % SCREEN[0] for i in found)) // 2,
+                (found[0] // SCREEN[0] + found[-1] // SCREEN[0]) // 2)
 
 
 class KwirloUnderWine(unittest.TestCase):
@@ -338,6 +359,57 @@ class KwirloUnderWine(unittest.TestCase):
         left, top, width, height = self.outer
         self.assertLessEqual(abs(left + width / 2 - SCREEN[0] / 2), 2, self.outer)
         self.assertLessEqual(abs(top + height / 2 - SCREEN[1] / 2), 2, self.outer)
+
+
+class InstallerUnderWine(unittest.TestCase):
+    """KwirloSetup installs silently for the user, its shortcut starts Kwirlo in a folder the user
+    may write, and uninstalling removes everything but the settings file."""
+
+    UNINSTALL_KEY = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kwirlo"
+
+    def setUp(self):
+        self.wine = WineDesktop()
+        self.addCleanup(self.wine.close)
+        setups = [name for name in os.listdir(os.path.dirname(EXE))
+                  if name.startswith("KwirloSetup-") and name.endswith(".exe")]
+        self.assertEqual(len(setups), 1, setups)
+        self.setup = os.path.join(os.path.dirname(EXE), setups[0])
+
+    def test_install_start_from_the_shortcut_and_uninstall(self):
+        wine = self.wine
+        wine.wine([self.setup, "/S"])
+        installed = wine.user_folder("AppData", "Local", "Programs", "Kwirlo")
+        shortcut = wine.user_folder("AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
+                                    "Programs", "Kwirlo.lnk")
+        settings_folder = wine.user_folder("AppData", "Roaming", "Kwirlo")
+        for path in (os.path.join(installed, "kwirlo.exe"), os.path.join(installed, "Uninstall.exe"),
+                     os.path.join(installed, "LIZENZEN", "Qt.txt"), shortcut):
+            self.assertTrue(os.path.isfile(path), path)
+        self.assertFalse(os.path.exists(wine.user_folder("Desktop", "Kwirlo.lnk")),
+                         "the desktop shortcut only on request")
+        self.assertTrue(wine.registry_has(self.UNINSTALL_KEY), "listed under installed apps")
+
+        # started from its shortcut, Kwirlo keeps its settings in the shortcut's folder
+        settings = os.path.join(settings_folder, "Quobel.ok")
+        program = wine.start(wine.desktop.home, ["start", "/unix", shortcut])
+        screen = lambda: Screen(wine.desktop)  # noqa: E731
+        wait_until(lambda: screen().window_rect(), "the window started from the shortcut")
+        # the notice's OK, the one maroon control
+        ok = wait_until(lambda: screen().centre_of((0x80, 0x00, 0x00)), "the notice's OK")
+        wine.desktop.move_pointer(*ok)
+        wine.desktop.button(1, True)
+        wine.desktop.button(1, False)
+        wait_until(lambda: os.path.isfile(settings), "Quobel.ok in the shortcut's folder")
+        subprocess.run(["wineserver", "-k"], env=wine.environment())
+        program.wait(DEADLINE)
+
+        # the uninstaller runs on from a copy of itself, so its end is seen in the folder
+        wine.wine([os.path.join(installed, "Uninstall.exe"), "/S"])
+        wait_until(lambda: not os.path.exists(installed), "the program folder removed")
+        self.assertFalse(os.path.exists(shortcut))
+        self.assertFalse(wine.registry_has(self.UNINSTALL_KEY))
+        with open(settings, "rb") as f:
+            self.assertEqual(f.read(), ACKNOWLEDGED, "the settings file is kept")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,37 @@
+#!/bin/bash
+# What Windows sees of kwirlo.exe: a GUI program (no console window) that imports only DLLs every
+# 64-bit Windows 10 has, with its icon in the sizes Windows asks for and German version information.
+# Usage: exe_test.sh KWIRLO_EXE VERSION
+set -euo pipefail
+exe="$1"
+version="$2"
+objdump=x86_64-w64-mingw32-objdump
+windres=x86_64-w64-mingw32-windres
+failed=0
+fail() {
+    echo "FAIL: $*"
+    failed=1
+}
+
+headers="$("$objdump" -p "$exe")"
+grep -q "Subsystem.*(Windows GUI)" <<<"$headers" || fail "not a GUI program"
+# Windows 10's own DLLs, as a program without any beside it may import them
+system_dlls=" advapi32 api-ms-win-core-synch-l1-2-0 api-ms-win-core-winrt-l1-1-0
+    api-ms-win-core-winrt-string-l1-1-0 authz comctl32 comdlg32 d3d11 d3d9 dwmapi dwrite dxgi
+    gdi32 imm32 kernel32 msvcrt netapi32 ole32 oleaut32 shcore shell32 shlwapi user32 userenv
+    uxtheme version winmm ws2_32 wtsapi32 "
+while read -r dll; do
+    name="$(tr '[:upper:]' '[:lower:]' <<<"${dll%.[dD][lL][lL]}")"
+    [[ "$system_dlls" == *[[:space:]]"$name"[[:space:]]* ]] || fail "imports $dll"
+done < <(sed -n 's/^\s*DLL Name: //p' <<<"$headers")
+
+resources="$("$windres" -i "$exe" -O rc)"
+icons="$(grep -c "RT_ICON \*/" <<<"$resources" || true)"
+[ "$icons" -ge 8 ] || fail "$icons icon pictures, not the 8 sizes from 16 to 256 px"
+grep -q 'BLOCK "040704B0"' <<<"$resources" || fail "no German version information"
+grep -q "\"ProductName\", \"Kwirlo\"" <<<"$resources" || fail "no product name"
+grep -q "\"ProductVersion\", \"$version\"" <<<"$resources" || fail "not version $version"
+grep -q '"FileDescription", L"Kwirlo \\x2013 Rechnen lernen' <<<"$resources" \
+    || fail "no German description"
+[ "$failed" -eq 0 ] && echo "kwirlo.exe: GUI program, system DLLs only, icon and version $version"
+exit "$failed"
