@@ -1,7 +1,7 @@
 /* Starts a program under the X server in DISPLAY and reports, in milliseconds from its start,
- * when its first window was mapped and when it was first painted, then ends it and reports its
- * peak resident memory in KiB: "map_ms paint_ms peak_kib". Paints are seen through the DAMAGE
- * extension, so the program itself needs no instrumentation. */
+ * when its first window was mapped and when one of its mapped windows was first painted, then
+ * ends it and reports its peak resident memory in KiB: "map_ms paint_ms peak_kib". Paints are
+ * seen through the DAMAGE extension, so the program itself needs no instrumentation. */
 #define _GNU_SOURCE
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -54,7 +54,10 @@ int main(int argc, char **argv)
         _exit(127);
     }
     double mapped = -1, painted = -1;
-    xcb_window_t shown = XCB_NONE;
+    /* the windows mapped so far: under Wine a program's first mapped window may be a helper that
+     * is never painted */
+    xcb_window_t shown[16];
+    int shown_count = 0;
     struct pollfd fd = {xcb_get_file_descriptor(c), POLLIN, 0};
     while (painted < 0 && now_ms() - start < 20000) {
         xcb_generic_event_t *e = xcb_poll_for_event(c);
@@ -68,12 +71,17 @@ int main(int argc, char **argv)
             xcb_window_t w = ((xcb_create_notify_event_t *)e)->window;
             xcb_damage_create(c, xcb_generate_id(c), w, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
             xcb_flush(c);
-        } else if (type == XCB_MAP_NOTIFY && mapped < 0) {
-            mapped = now_ms() - start;
-            shown = ((xcb_map_notify_event_t *)e)->window;
-        } else if (type == damage->first_event + XCB_DAMAGE_NOTIFY && mapped >= 0
-            && ((xcb_damage_notify_event_t *)e)->drawable == shown) {
-            painted = now_ms() - start;
+        } else if (type == XCB_MAP_NOTIFY) {
+            if (mapped < 0)
+                mapped = now_ms() - start;
+            if (shown_count < 16)
+                shown[shown_count++] = ((xcb_map_notify_event_t *)e)->window;
+        } else if (type == damage->first_event + XCB_DAMAGE_NOTIFY) {
+            const xcb_window_t drawable = ((xcb_damage_notify_event_t *)e)->drawable;
+            for (int i = 0; i < shown_count; ++i) {
+                if (shown[i] == drawable)
+                    painted = now_ms() - start;
+            }
         }
         free(e);
     }
