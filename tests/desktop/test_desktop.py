@@ -49,7 +49,26 @@ BOUNDS = {"EdiMax1AddSub": (52, 196), "EdiMax2AddSub": (260, 196),
 NOTICE_AREA = (440, 60, 200, 40)
 
 
-class KwirloOnADesktop(unittest.TestCase):
+class DesignedWindow:
+    """What a test reads off the designed window, through colour_at and share_of, and starts it
+    with (start), as a test case that mixes this in provides them."""
+
+    def wait_for_colour(self, point, colour, what):
+        try:
+            wait_until(lambda: self.colour_at(point) == colour, what)
+        except Timeout:
+            self.fail(f"{what}: {self.colour_at(point)} at {point}, expected {colour}")
+
+    def notice_shown(self):
+        return self.share_of(YELLOW, NOTICE_AREA) > 0.9
+
+    def acknowledged_start(self, settings=ACKNOWLEDGED):
+        self.start(settings)
+        wait_until(lambda: not self.notice_shown() and self.colour_at(SELECTOR_FILL["+"])
+                   == FUCHSIA, "the window without the notice")
+
+
+class KwirloOnADesktop(DesignedWindow, unittest.TestCase):
 
     def setUp(self):
         self.desktop = Desktop(WINDOW_MANAGER)
@@ -82,15 +101,6 @@ class KwirloOnADesktop(unittest.TestCase):
         data = self.desktop.region(x, y, area[2], area[3])
         pixels = [tuple(data[i + 2 - k] for k in range(3)) for i in range(0, len(data), 4)]
         return sum(1 for p in pixels if p == colour) / len(pixels)
-
-    def wait_for_colour(self, point, colour, what):
-        try:
-            wait_until(lambda: self.colour_at(point) == colour, what)
-        except Timeout:
-            self.fail(f"{what}: {self.colour_at(point)} at {point}, expected {colour}")
-
-    def notice_shown(self):
-        return self.share_of(YELLOW, NOTICE_AREA) > 0.9
 
     def wait_for_file(self, content, what="the settings file"):
         try:
@@ -172,11 +182,6 @@ class KwirloOnADesktop(unittest.TestCase):
         self.click(CHECK)
         return wait_until(lambda: (c := self.colour_at(VERDICT_FILL)) != MED_GRAY and c,
                           "a verdict")
-
-    def acknowledged_start(self, settings=ACKNOWLEDGED):
-        self.start(settings)
-        wait_until(lambda: not self.notice_shown() and self.colour_at(SELECTOR_FILL["+"])
-                   == FUCHSIA, "the window without the notice")
 
     # --- the cases
 

@@ -18,8 +18,8 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
 from xdesk import DEADLINE, Desktop, Timeout, start_process, wait_until  # noqa: E402
 from test_desktop import (ACKNOWLEDGED, BOUNDS, CHECK, EXIT, FUCHSIA, GREEN,  # noqa: E402
-                          MED_GRAY, NEW_TASK, NOTICE_AREA, OK, OUTER_SIZE, RED, RESULT,
-                          SELECTOR_FILL, SELECTORS, SKY_BLUE, VERDICT_FILL, YELLOW)
+                          MED_GRAY, NEW_TASK, OK, OUTER_SIZE, RED, RESULT, SELECTOR_FILL,
+                          SELECTORS, SKY_BLUE, VERDICT_FILL, DesignedWindow)
 
 EXE = None
 TEMPLATE = None
@@ -141,7 +141,7 @@ class Screen:
                 (found[0] // SCREEN[0] + found[-1] // SCREEN[0]) // 2)
 
 
-class KwirloUnderWine(unittest.TestCase):
+class KwirloUnderWine(DesignedWindow, unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
@@ -240,9 +240,6 @@ class KwirloUnderWine(unittest.TestCase):
                   for y in range(y0, y0 + self.device(area[3]), 2)]
         return sum(1 for p in pixels if p == colour) / len(pixels)
 
-    def notice_shown(self):
-        return self.share_of(YELLOW, NOTICE_AREA) > 0.9
-
     def settings(self):
         try:
             with open(os.path.join(self.workdir, "Quobel.ok"), "rb") as f:
@@ -269,12 +266,6 @@ class KwirloUnderWine(unittest.TestCase):
         desktop.button(1, False)
         self.last_click = (time.monotonic(), point)
 
-    def wait_for_colour(self, point, colour, what):
-        try:
-            wait_until(lambda: self.colour_at(point) == colour, what)
-        except Timeout:
-            self.fail(f"{what}: {self.colour_at(point)} at {point}, expected {colour}")
-
     def type_into(self, point, text, clear=False):
         self.click(point)
         if clear:
@@ -289,11 +280,6 @@ class KwirloUnderWine(unittest.TestCase):
             self.proc.wait(DEADLINE)
         except subprocess.TimeoutExpired:
             self.fail("the program did not end on \"... UND TSCHÜSS!\"")
-
-    def acknowledged_start(self, settings=ACKNOWLEDGED):
-        self.start(settings)
-        wait_until(lambda: not self.notice_shown() and self.colour_at(SELECTOR_FILL["+"])
-                   == FUCHSIA, "the window without the notice")
 
     # --- the cases
 
