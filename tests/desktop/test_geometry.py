@@ -18,7 +18,8 @@ import unittest
 
 from Xlib import Xutil
 
-from xdesk import Desktop, GeometryRecorder, end_process, start_framed, wait_until
+from xdesk import (Desktop, GeometryRecorder, end_process, frame_at_rest, start_framed,
+                   wait_until)
 
 BINARY = None
 WINDOW_MANAGER = None
@@ -176,10 +177,8 @@ class WindowGeometry(unittest.TestCase):
         DESKTOP.button(1, False)
         for key in held:
             DESKTOP.key(key, False)
-        # the window manager lets the pointer go once the move is done
         wait_until(DESKTOP.pointer_free, "the move ended")
-        moved = wait_until(lambda: self.outer()[:2] != (left, top) and self.outer()[:2],
-                           "the moved window")
+        moved = frame_at_rest(DESKTOP, self.window, (left, top))
         self.assertNear(moved, (left + dx, top + dy), "the dragged window", tolerance=dx // 5)
         return moved
 

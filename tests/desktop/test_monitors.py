@@ -16,7 +16,7 @@ import tempfile
 import time
 import unittest
 
-from xdesk import Desktop, end_process, start_framed, wait_until
+from xdesk import Desktop, end_process, frame_at_rest, start_framed, wait_until
 
 BINARY = None
 WINDOW_MANAGER = None
@@ -171,8 +171,8 @@ class Monitors(unittest.TestCase):
         self.desktop.button(1, False)
         wait_until(self.desktop.pointer_free, "the move ended")
         x, y, width, height = monitors[onto]
-        moved = wait_until(lambda: x <= self.outer()[0] < x + width and self.outer()[:2],
-                           f"the window moved onto monitor {onto + 1}")
+        moved = frame_at_rest(self.desktop, self.window, (left, top))
+        self.assertTrue(x <= moved[0] < x + width, f"the window moved onto monitor {onto + 1}")
         stored = self.leave()
         back = (device(stored[0]), device(stored[1]))
         # whole desktop coordinates cannot name every device pixel at a fractional scale

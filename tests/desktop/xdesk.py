@@ -466,6 +466,19 @@ class Desktop:
         self.conn.sync()
 
 
+def frame_at_rest(desktop, window, start):
+    """Where a dragged frame rests, away from start, (left, top). A window manager lets the
+    pointer go once a move is done, but may put the frame at its last place only after that
+    (Window Maker on a busy machine): the frame is taken where it stays over four reads."""
+    seen = []
+
+    def at_rest():
+        seen.append(desktop.outer_geometry(window)[:2])
+        return (len(seen) >= 4 and seen[-1] != tuple(start) and seen[-4:].count(seen[-1]) == 4
+                and seen[-1])
+    return wait_until(at_rest, "the moved window at rest", interval=0.1)
+
+
 class GeometryRecorder:
     """Records, from its own connection, the outer geometry of every top-level window on the
     screen as the server reports it: where each was when it was first mapped, and every change
