@@ -43,8 +43,5 @@ bool resizeClientInPlace(QWidget *window, std::optional<int> deviceWidth,
 
 bool placeOuterCorner(QWidget *window, QPoint deviceCorner)
 {
-    if (!WindowFrame::native())
-        return false;
-    return SetWindowPos(WindowFrame::handle(window), nullptr, deviceCorner.x(), deviceCorner.y(), 0,
-        0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    return resizeClientInPlace(window, std::nullopt, std::nullopt, deviceCorner);
 }

@@ -40,9 +40,7 @@ std::optional<QPoint> FrameTracker::clientCorner()
 {
     if (framing() != Framing::Framed)
         return std::nullopt;
-    const HWND handle = WindowFrame::handle(window_);
-    const QMargins frame = WindowFrame::frame(handle);
-    return WindowFrame::outer(handle).topLeft() + QPoint(frame.left(), frame.top());
+    return WindowFrame::clientCorner(WindowFrame::handle(window_));
 }
 
 std::optional<QPoint> FrameTracker::outerCorner()

@@ -15,6 +15,7 @@ namespace WindowFrame {
 bool native();
 
 QRect outer(HWND window);
+QPoint clientCorner(HWND window);
 QMargins frame(HWND window);
 // The window's native window, made where it is not yet.
 HWND handle(const QWidget *window);
