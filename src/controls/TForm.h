@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Announcer.h"
+#include "Placement.h"
 #include "TControl.h"
 
 #include <QWidget>
@@ -8,26 +9,7 @@
 #include <memory>
 #include <optional>
 
-class FrameExtentsQuery;
-class FrameTracker;
-class QScreen;
-
-// A top-level window is placed in three coordinate systems, each point kept in a type of its own so
-// that they cannot be mixed: the X screen's device pixels; desktop units, device pixels divided by
-// the display scale, the same on every monitor; and Qt's, which counts a window's position on a
-// monitor from that monitor's corner, scaled by its scale.
-struct DevicePoint
-{
-    QPoint at;
-};
-struct DesktopPoint
-{
-    QPoint at;
-};
-struct QtPoint
-{
-    QPoint at;
-};
+class NativeWindow;
 
 // A top-level window. Top, Left, Width and Height are its outer frame in desktop units, so that at
 // scale 1 they are the screen's pixels and at scale 2 half of them.
@@ -59,25 +41,25 @@ public:
     void Close() { close(); }
     // Has a screen reader speak the text now, wherever the keyboard focus is.
     void Announce(const QString &text) { announcer_->Announce(text); }
-    // Shows the window where Top and Left put it while its title bar is then on a screen;
-    // otherwise centred on the primary screen. Where a window manager is asked for the frame it
-    // will draw, the window is shown once it has answered, as the event loop runs.
+    // Shows the window where Top and Left put it while its title bar is then on a monitor;
+    // otherwise centred on the primary monitor. Where the window system tells the frame it will
+    // draw only after a while, the window is shown once it has, as the event loop runs.
     void ShowOnScreen();
-    // Whether the top strip of an outer frame, which a user needs to drag the window back, is on
-    // a screen.
+    // Whether the top strip of an outer frame in desktop units, which a user needs to drag the
+    // window back, is on one of the monitors there are now.
     static bool TitleBarOnScreen(const QRect &outer);
-    // The part of a screen that windows are placed in, in desktop coordinates.
-    static QRect DesktopArea(const QScreen *screen);
+    // The monitors there are now, as the placement sees them.
+    static MonitorLayout Monitors();
 
 protected:
     // Runs OnCreate once the controls exist; a failure is reported and the window still built.
     void DoCreate();
 
 private:
-    // The frame around the client area in device pixels: as the window manager publishes it or
-    // as it stands on the X server, else as Qt measured it. The window manager counts device
-    // pixels; whole logical pixels cannot always express a frame edge at a fractional or even an
-    // integer scale above 1.
+    // The frame around the client area in device pixels: as the window system tells it once the
+    // window is shown, else as Qt measured it. The window system counts device pixels; whole
+    // logical pixels cannot always express a frame edge at a fractional or even an integer scale
+    // above 1.
     QMargins deviceFrame() const;
     // The frame's outer corner, from the device pixels the frame is at where it is known: a frame
     // edge of 1 device pixel at a scale of 2 has no place in whole logical pixels, and Qt's own
@@ -86,22 +68,22 @@ private:
     DesktopPoint outerCorner() const;
     // Puts the frame's outer corner there: kept until the window is shown, moved at once after.
     void placeAt(DesktopPoint place);
-    // The position Qt takes for a place in desktop units, about the window's monitor.
+    // The monitor the window is on, else the primary one; none without monitors.
+    std::optional<Monitor> monitor() const;
+    // The position Qt takes for a place in desktop units, about the window's monitor; the place as
+    // it is without a monitor.
     QtPoint qtPosition(DesktopPoint place) const;
     // And back.
     DesktopPoint desktopPosition(QtPoint position) const;
-    // Maps each coordinate of a point with the corner of the window's screen along that axis and
-    // the screen's scale; the point as it is where the window has no screen yet.
-    QPoint alongScreenCorner(QPoint point, int (*along)(int, int, qreal)) const;
-    // Resizes the client area, in logical pixels (none: kept), in place on X11 so the frame keeps
-    // its corner; through Qt elsewhere.
+    // Resizes the client area, in logical pixels (none: kept), through the window system where it
+    // can, so that the frame keeps its corner; through Qt elsewhere.
     void resizeClient(std::optional<int> width, std::optional<int> height);
     // Shows the window with its outer frame there, in desktop units.
     void showAt(const QRect &outer);
     // Gives the framed window that outer size, and its frame that corner, as soon as the window
-    // manager has framed it.
+    // system has framed it.
     void followFrame(QSize outerSize, DevicePoint corner);
-    // After the server told of a change that may matter to the frame being followed.
+    // After the window system told of a change that may matter to the frame being followed.
     void frameChanged();
     TColor color_ = clWindow;
     // where the frame is to be shown; the widget's own position means Qt's coordinates, which
@@ -110,18 +92,17 @@ private:
     TNotifyEvent onCreate_;
     // made first, so it lies beneath every control
     Announcer *announcer_ = new Announcer(this);
-    std::unique_ptr<FrameExtentsQuery> frameQuery_;
-    // what the X server tells of the window once it is shown
-    std::unique_ptr<FrameTracker> tracker_;
-    // the outer size and corner the frame is given, and how far that is done
+    // what the window system tells of the window, asked for from the first showing on
+    std::unique_ptr<NativeWindow> native_;
+    // the outer size and corner the frame is given, and how far that is done; none until shown
     struct Following
     {
         QSize outerSize;
         DevicePoint corner;
         std::optional<QMargins> fitted;
         bool placed = false;
-        // the window sits on the root, as last read
+        // the window has no frame, as last read
         bool unframed = false;
     };
-    Following following_;
+    std::optional<Following> following_;
 };

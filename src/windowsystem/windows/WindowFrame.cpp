@@ -1,14 +1,8 @@
 #include "WindowFrame.h"
 
-#include <QGuiApplication>
 #include <QWidget>
 
 namespace WindowFrame {
-
-bool native()
-{
-    return QGuiApplication::platformName() == QLatin1String("windows");
-}
 
 QRect outer(HWND window)
 {

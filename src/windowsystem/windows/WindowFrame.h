@@ -11,9 +11,6 @@ class QWidget;
 // invisible resize borders of Windows 10 and 11 included) and the frame around its client area.
 namespace WindowFrame {
 
-// Whether the windows are Windows' own (not on Qt's offscreen platform, say).
-bool native();
-
 QRect outer(HWND window);
 QPoint clientCorner(HWND window);
 QMargins frame(HWND window);

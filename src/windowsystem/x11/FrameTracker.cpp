@@ -1,4 +1,4 @@
-#include "windowsystem/FrameTracker.h"
+#include "FrameTracker.h"
 
 #include "Xcb.h"
 
@@ -14,10 +14,8 @@ constexpr int deepestFrame = 8;
 
 } // namespace
 
-FrameTracker::FrameTracker(
-    QWidget *window, bool managerPublishesFrames, QList<uint32_t> virtualRoots)
-    : managerPublishesFrames_(managerPublishesFrames)
-    , virtualRoots_(std::move(virtualRoots))
+FrameTracker::FrameTracker(QWidget *window, QList<uint32_t> virtualRoots)
+    : virtualRoots_(std::move(virtualRoots))
 {
     xcb_connection_t *connection = Xcb::connection();
     if (!connection || !window->testAttribute(Qt::WA_WState_Created))
@@ -67,7 +65,7 @@ std::optional<FrameTracker::Change> FrameTracker::changeTold(const void *message
         const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
         if (property->window == client_ && property->atom == extentsAtom_) {
             extentsDirty_ = true;
-            return Change::Extents;
+            return Change::Frame;
         }
         if (property->window == client_ && property->atom == stateAtom_) {
             stateDirty_ = true;

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "windowsystem/NativeWindow.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QList>
 #include <QMargins>
 #include <QPoint>
-#include <QPointer>
-#include <QWidget>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+
+class QWidget;
 
 // What the X server says of a mapped top-level window and the frame the window manager put around
 // it, kept as it last reported it. Each fact is asked for once after the server tells of a change
@@ -18,16 +20,14 @@
 class FrameTracker : public QAbstractNativeEventFilter
 {
 public:
-    enum class Framing {
-        NotKnownYet, // the window manager has not framed the window yet, or there is no X11
-        None, // the window sits on the root: no window manager, or one that does not frame
-        Framed,
-    };
+    // NotKnownYet until the window manager has framed the window; None where the window sits on
+    // the root (no window manager, or one that does not frame)
+    using Framing = NativeWindow::Framing;
+    using Change = NativeWindow::Change;
 
-    // Follows the window's native X11 window from now on, under a window manager that does or
-    // does not publish the frames it draws and lists those virtual roots; does nothing on other
-    // platforms.
-    FrameTracker(QWidget *window, bool managerPublishesFrames, QList<uint32_t> virtualRoots);
+    // Follows the window's native X11 window from now on, under a window manager that lists those
+    // virtual roots.
+    FrameTracker(QWidget *window, QList<uint32_t> virtualRoots);
     ~FrameTracker() override;
     FrameTracker(const FrameTracker &) = delete;
     FrameTracker &operator=(const FrameTracker &) = delete;
@@ -44,10 +44,6 @@ public:
     // Whether the window manager has the window maximised along either axis (Qt counts only
     // both; full screen it counts itself).
     bool maximised();
-    // Whether the window manager says it publishes the frames it draws (_NET_FRAME_EXTENTS);
-    // until it has published this window's, the frame measured from its windows may still be
-    // unfinished.
-    bool managerPublishesFrames() const { return managerPublishesFrames_; }
     // Whether this window's _NET_FRAME_EXTENTS is set, in whatever form: one that cannot be taken
     // at its word is measured instead.
     bool extentsSet();
@@ -57,11 +53,9 @@ public:
         framing();
         return published_.has_value();
     }
-    // What the server told of: the window's _NET_FRAME_EXTENTS, its _NET_WM_STATE, that it or a
-    // window holding it was moved or resized, or that it was mapped, put in another window or
-    // lost a window holding it (its frame may be another).
-    enum class Change { Extents, State, Moved, Reframed };
-    // Called after the server told of a change.
+    // Called after the server told of a change: the window's _NET_FRAME_EXTENTS (Frame), its
+    // _NET_WM_STATE, that it or a window holding it was moved or resized, or that it was mapped,
+    // put in another window or lost a window holding it (Reframed: its frame may be another).
     void setOnChange(std::function<void(Change)> handler) { onChange_ = std::move(handler); }
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
@@ -81,7 +75,6 @@ private:
     bool extentsSet_ = false;
     std::optional<QMargins> published_;
     bool maximised_ = false;
-    bool managerPublishesFrames_ = false;
     QList<uint32_t> virtualRoots_;
     // the client and the windows above it up to the one beneath the root, and their geometry
     QList<uint32_t> chain_;
@@ -89,6 +82,4 @@ private:
     QMargins measured_;
     std::optional<QPoint> clientCorner_;
     std::function<void(Change)> onChange_;
-    // the window (Windows, where Windows is asked about it)
-    QPointer<QWidget> window_;
 };

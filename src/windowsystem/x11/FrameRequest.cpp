@@ -1,15 +1,11 @@
-#include "windowsystem/FrameExtents.h"
-
-#include "Xcb.h"
+#include "FrameRequest.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
 
-#include <array>
-
-void FrameExtentsQuery::ask(QWidget *window)
+FrameRequest::FrameRequest(QWidget *window)
 {
     xcb_connection_t *connection = Xcb::connection();
     if (!connection || window->isVisible())
@@ -44,7 +40,7 @@ void FrameExtentsQuery::ask(QWidget *window)
     extents_ = extents;
 }
 
-Xcb::FrameProperty FrameExtentsQuery::told() const
+Xcb::FrameProperty FrameRequest::told() const
 {
     xcb_connection_t *connection = Xcb::connection();
     if (!connection || !window_)
@@ -52,7 +48,7 @@ Xcb::FrameProperty FrameExtentsQuery::told() const
     return Xcb::frameExtents(connection, window_, extents_);
 }
 
-QMargins FrameExtentsQuery::answer(QWidget *) const
+QMargins FrameRequest::answer() const
 {
     return told().frame.value_or(QMargins());
 }
@@ -105,7 +101,7 @@ private:
 
 } // namespace
 
-void FrameExtentsQuery::whenAnswered(
+void FrameRequest::whenAnswered(
     QWidget *window, std::chrono::milliseconds patience, std::function<void()> then) const
 {
     // an answer in any form counts, also an empty frame (a window without decorations) or one
@@ -115,40 +111,4 @@ void FrameExtentsQuery::whenAnswered(
         return;
     }
     new PropertyWait(window, window_, extents_, patience, std::move(then));
-}
-
-bool resizeClientInPlace(QWidget *window, std::optional<int> deviceWidth,
-    std::optional<int> deviceHeight, std::optional<QPoint> deviceCorner)
-{
-    xcb_connection_t *connection = Xcb::connection();
-    if (!connection || !window->isVisible())
-        return false;
-    // the values go in the order of their mask bits: x, y, width, height
-    uint16_t mask = 0;
-    std::array<uint32_t, 4> values {};
-    std::size_t count = 0;
-    const auto coordinate
-        = [](int pixels) { return uint32_t(int32_t(qBound(-32768, pixels, 32767))); };
-    const auto length = [](int pixels) { return uint32_t(qBound(1, pixels, 32767)); };
-    if (deviceCorner) {
-        mask |= XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
-        values[count++] = coordinate(deviceCorner->x());
-        values[count++] = coordinate(deviceCorner->y());
-    }
-    if (deviceWidth) {
-        mask |= XCB_CONFIG_WINDOW_WIDTH;
-        values[count++] = length(*deviceWidth);
-    }
-    if (deviceHeight) {
-        mask |= XCB_CONFIG_WINDOW_HEIGHT;
-        values[count++] = length(*deviceHeight);
-    }
-    xcb_configure_window(connection, xcb_window_t(window->internalWinId()), mask, values.data());
-    xcb_flush(connection);
-    return true;
-}
-
-bool placeOuterCorner(QWidget *, QPoint)
-{
-    return false;
 }

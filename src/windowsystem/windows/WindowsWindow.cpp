@@ -1,0 +1,98 @@
+#include "WindowsWindow.h"
+
+#include "WindowFrame.h"
+#include "windowsystem/PlainWindow.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+std::unique_ptr<NativeWindow> NativeWindow::of(QWidget *window)
+{
+    // the windows are Windows' own, not those of Qt's offscreen platform, say
+    if (QGuiApplication::platformName() != QLatin1String("windows") || !window->isWindow())
+        return std::make_unique<PlainWindow>();
+    return std::make_unique<WindowsWindow>(window);
+}
+
+WindowsWindow::WindowsWindow(QWidget *window)
+    : window_(window)
+{ }
+
+WindowsWindow::~WindowsWindow()
+{
+    if (onChange_)
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+QMargins WindowsWindow::frameToCome()
+{
+    // the native window is made, at the size the window has, not shown yet
+    return window_ ? WindowFrame::frame(WindowFrame::handle(window_)) : QMargins();
+}
+
+void WindowsWindow::follow(std::function<void(Change)> onChange)
+{
+    if (!onChange_)
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    onChange_ = std::move(onChange);
+}
+
+NativeWindow::Framing WindowsWindow::framing()
+{
+    return onChange_ && window_ && window_->internalWinId() ? Framing::Framed
+                                                            : Framing::NotKnownYet;
+}
+
+QMargins WindowsWindow::frame()
+{
+    return framing() == Framing::Framed ? WindowFrame::frame(WindowFrame::handle(window_))
+                                        : QMargins();
+}
+
+std::optional<QPoint> WindowsWindow::clientCorner()
+{
+    if (framing() != Framing::Framed)
+        return std::nullopt;
+    return WindowFrame::clientCorner(WindowFrame::handle(window_));
+}
+
+std::optional<QPoint> WindowsWindow::outerCorner()
+{
+    if (framing() != Framing::Framed)
+        return std::nullopt;
+    return WindowFrame::outer(WindowFrame::handle(window_)).topLeft();
+}
+
+bool WindowsWindow::maximised()
+{
+    return framing() == Framing::Framed && IsZoomed(WindowFrame::handle(window_));
+}
+
+bool WindowsWindow::setOuter(
+    std::optional<int> clientWidth, std::optional<int> clientHeight, std::optional<QPoint> corner)
+{
+    if (!window_)
+        return false;
+    const HWND handle = WindowFrame::handle(window_);
+    const QRect outer = WindowFrame::outer(handle);
+    const QMargins frame = WindowFrame::frame(handle);
+    const int width = clientWidth.value_or(outer.width() - frame.left() - frame.right());
+    const int height = clientHeight.value_or(outer.height() - frame.top() - frame.bottom());
+    const QPoint at = corner.value_or(outer.topLeft());
+    return SetWindowPos(handle, nullptr, at.x(), at.y(), width + frame.left() + frame.right(),
+        height + frame.top() + frame.bottom(), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+bool WindowsWindow::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    const auto *msg = static_cast<const MSG *>(message);
+    if (eventType != "windows_generic_MSG" || framing() != Framing::Framed
+        || msg->hwnd != WindowFrame::handle(window_) || msg->message != WM_WINDOWPOSCHANGED)
+        return false;
+    const auto *position = reinterpret_cast<const WINDOWPOS *>(msg->lParam);
+    if (position->flags & SWP_FRAMECHANGED)
+        onChange_(Change::Reframed);
+    else if (!(position->flags & SWP_NOMOVE) || (position->flags & SWP_SHOWWINDOW))
+        onChange_(Change::Moved);
+    return false;
+}

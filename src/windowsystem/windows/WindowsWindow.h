@@ -1,0 +1,45 @@
+#pragma once
+
+#include "windowsystem/NativeWindow.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QPointer>
+#include <QWidget>
+
+// A top-level window on Windows: the frame is Windows' own, known from the window's style as soon
+// as the native window exists; the window's place and size are its outer rectangle as Windows
+// reports it (GetWindowRect, the invisible resize borders of Windows 10 and 11 included), and its
+// moves are learnt from its messages.
+class WindowsWindow final : public NativeWindow, public QAbstractNativeEventFilter
+{
+public:
+    explicit WindowsWindow(QWidget *window);
+    ~WindowsWindow() override;
+    WindowsWindow(const WindowsWindow &) = delete;
+    WindowsWindow &operator=(const WindowsWindow &) = delete;
+
+    // Nothing is asked for: the frame is at hand.
+    void whenFrameKnown(std::chrono::milliseconds, std::function<void()> then) override { then(); }
+    // The frame the window's style gives it, for which its native window is made.
+    QMargins frameToCome() override;
+    void follow(std::function<void(Change)> onChange) override;
+    Framing framing() override;
+    QMargins frame() override;
+    bool frameTold() override { return true; }
+    bool frameComplete() override { return true; }
+    std::optional<QPoint> clientCorner() override;
+    std::optional<QPoint> outerCorner() override;
+    bool maximised() override;
+    // Qt places the frame it counts, which leaves out the invisible resize borders.
+    bool placesOuterCorner() override { return false; }
+    // The outer rectangle is set whole, as Windows places and sizes a window: from its corner,
+    // with its frame.
+    bool setOuter(std::optional<int> clientWidth, std::optional<int> clientHeight,
+        std::optional<QPoint> outerCorner) override;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+private:
+    QPointer<QWidget> window_;
+    std::function<void(Change)> onChange_;
+};

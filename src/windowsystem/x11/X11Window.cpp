@@ -1,0 +1,69 @@
+#include "X11Window.h"
+
+#include "windowsystem/PlainWindow.h"
+
+#include <array>
+
+std::unique_ptr<NativeWindow> NativeWindow::of(QWidget *window)
+{
+    if (!Xcb::connection() || !window->isWindow())
+        return std::make_unique<PlainWindow>();
+    return std::make_unique<X11Window>(window);
+}
+
+X11Window::X11Window(QWidget *window)
+    : window_(window)
+    , request_(window)
+{ }
+
+void X11Window::whenFrameKnown(std::chrono::milliseconds patience, std::function<void()> then)
+{
+    request_.whenAnswered(window_, patience, std::move(then));
+}
+
+void X11Window::follow(std::function<void(Change)> onChange)
+{
+    tracker_ = std::make_unique<FrameTracker>(window_, request_.virtualRoots());
+    tracker_->setOnChange(std::move(onChange));
+}
+
+std::optional<QPoint> X11Window::clientCorner()
+{
+    return tracker_ ? tracker_->clientCorner() : std::nullopt;
+}
+
+std::optional<QPoint> X11Window::outerCorner()
+{
+    return tracker_ ? tracker_->outerCorner() : std::nullopt;
+}
+
+bool X11Window::setOuter(
+    std::optional<int> clientWidth, std::optional<int> clientHeight, std::optional<QPoint> corner)
+{
+    xcb_connection_t *connection = Xcb::connection();
+    if (!connection || !window_ || !window_->isVisible())
+        return false;
+    // the values go in the order of their mask bits: x, y, width, height
+    uint16_t mask = 0;
+    std::array<uint32_t, 4> values {};
+    std::size_t count = 0;
+    const auto coordinate
+        = [](int pixels) { return uint32_t(int32_t(qBound(-32768, pixels, 32767))); };
+    const auto length = [](int pixels) { return uint32_t(qBound(1, pixels, 32767)); };
+    if (corner) {
+        mask |= XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
+        values[count++] = coordinate(corner->x());
+        values[count++] = coordinate(corner->y());
+    }
+    if (clientWidth) {
+        mask |= XCB_CONFIG_WINDOW_WIDTH;
+        values[count++] = length(*clientWidth);
+    }
+    if (clientHeight) {
+        mask |= XCB_CONFIG_WINDOW_HEIGHT;
+        values[count++] = length(*clientHeight);
+    }
+    xcb_configure_window(connection, xcb_window_t(window_->internalWinId()), mask, values.data());
+    xcb_flush(connection);
+    return true;
+}
