@@ -2,8 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 namespace {
+
+// What each tick of the timer recorded, for a test to wait on; off unless QT_LOGGING_RULES
+// switches it on ("kwirlo.record.debug=true").
+Q_LOGGING_CATEGORY(lcRecord, "kwirlo.record", QtWarningMsg)
 
 const QString settingsFile = QStringLiteral("Quobel.ok");
 const QString acknowledgementMark = QStringLiteral("GELESEN OK");
@@ -309,10 +314,15 @@ void TForm1::MemInfoWeg()
 void TForm1::Timer1Timer(TObject *)
 {
     // A maximised or minimised window is left as the user made it.
-    if (!isNormalState())
+    if (!isNormalState()) {
+        qCDebug(lcRecord, "tick: kept as the user made it");
         return;
+    }
     setHeight(DesignHeight);
     setWidth(DesignWidth);
-    MemOK->Lines()->setStrings(topLine, IntToStr(Top()));
-    MemOK->Lines()->setStrings(leftLine, IntToStr(Left()));
+    const int top = Top();
+    const int left = Left();
+    MemOK->Lines()->setStrings(topLine, IntToStr(top));
+    MemOK->Lines()->setStrings(leftLine, IntToStr(left));
+    qCDebug(lcRecord, "tick: Top %d Left %d", top, left);
 }

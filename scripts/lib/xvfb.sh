@@ -7,8 +7,9 @@ xvfb_start() {
     local dir number=""
     dir="$(mktemp -d)"
     mkfifo "$dir/display"
-    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp 3>"$dir/display" \
-        >/dev/null 2>&1 &
+    # only the abstract socket: no socket file that a server ending later could take away
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp -nolisten unix \
+        3>"$dir/display" >/dev/null 2>&1 &
     XVFB_PID=$!
     read -r -t 10 number <"$dir/display" || true
     rm -rf "$dir"

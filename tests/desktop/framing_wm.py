@@ -63,10 +63,6 @@ class FramingWm:
         self.root.change_attributes(
             event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
         atom = self.atom = self.conn.intern_atom
-        check = self.root.create_window(-10, -10, 1, 1, 0, X.CopyFromParent)
-        check.change_property(atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8, b"framing-wm")
-        self.root.change_property(atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW, 32, [check.id])
-        check.change_property(atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW, 32, [check.id])
         supported = [] if "silent" in mode else [atom("_NET_FRAME_EXTENTS")]
         if "lists-request" in mode:
             supported.append(atom("_NET_REQUEST_FRAME_EXTENTS"))
@@ -86,6 +82,12 @@ class FramingWm:
             self.parent.map()
             self.root.change_property(atom("_NET_VIRTUAL_ROOTS"), Xatom.WINDOW, 32,
                                       [self.parent.id])
+        # Announced last, once every list is in place: a program started as soon as the check
+        # window is named never sees a window manager half announced.
+        check = self.root.create_window(-10, -10, 1, 1, 0, X.CopyFromParent)
+        check.change_property(atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8, b"framing-wm")
+        check.change_property(atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW, 32, [check.id])
+        self.root.change_property(atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW, 32, [check.id])
         self.conn.sync()
         self.frames = {}  # client id: (frame, the window the client sits in)
         self.old_frames = []

@@ -66,8 +66,7 @@ class KwirloWithAScreenReader(unittest.TestCase):
                         "object:property-change:accessible-name")
         workdir = tempfile.mkdtemp(prefix="kwirlo-a11y-", dir=DESKTOP.home)
         self.program = Program(DESKTOP, BINARY, workdir, {
-            "DBUS_SESSION_BUS_ADDRESS": BUS.address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-            "QT_ACCESSIBILITY": "1"})
+            "DBUS_SESSION_BUS_ADDRESS": BUS.address, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
         self.addCleanup(lambda: self.program.proc.kill() if self.program.alive() else None)
         self.program.window()
         self.frame = wait_for(self.find_frame, "the program's frame on the accessibility bus")

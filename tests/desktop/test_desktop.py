@@ -110,22 +110,22 @@ class KwirloOnADesktop(DesignedWindow, unittest.TestCase):
 
     # --- input
 
-    def click(self, point, button=1):
+    def click(self, point, button=1, clicks=1):
         # Two clicks on one spot within the double-click time are a double-click: keep apart
         # the clicks that are meant as single ones.
         last_time, last_point = self.last_click
         if last_point == point:
             time.sleep(max(0.0, last_time + 0.6 - time.monotonic()))
         self.desktop.move_pointer(*self.screen_point(point))
-        self.press_and_release(point, button)
+        self.press_and_release(point, button, clicks)
 
     def double_click(self, point):
-        self.click(point)
-        self.press_and_release(point)
+        """Both clicks reach the server in one burst, so that they stay a double-click however
+        busy the machine is."""
+        self.click(point, clicks=2)
 
-    def press_and_release(self, point, button=1):
-        self.desktop.button(button, True)
-        self.desktop.button(button, False)
+    def press_and_release(self, point, button=1, clicks=1):
+        self.desktop.clicks(button, clicks)
         self.last_click = (time.monotonic(), point)
         wait_until(self.desktop.pointer_free, "the click passed on")
 
@@ -310,9 +310,10 @@ class KwirloOnADesktop(DesignedWindow, unittest.TestCase):
 
     def test_closing_through_the_window_manager_saves_nothing(self):
         self.acknowledged_start(b"GELESEN OK\r\n100\r\n100\r\n")
-        self.move_and_resize(120, 60)
-        wait_until(lambda: self.outer()[2:] == OUTER_SIZE, "the design size again", deadline=3)
-        time.sleep(1.2)
+        left, top = self.move_and_resize(120, 60)
+        wait_until(lambda: self.outer()[2:] == OUTER_SIZE, "the design size again")
+        # the new place is recorded, yet not saved
+        self.program.wait_for_record(top, left)
         self.close_by_window_manager()
         self.assertEqual(self.program.wait_for_exit(), 0)
         self.assertEqual(self.program.settings(), b"GELESEN OK\r\n100\r\n100\r\n")
@@ -375,7 +376,8 @@ class UnderTheTestWindowManager(unittest.TestCase):
         workdir = tempfile.mkdtemp(dir=self.desktop.home)
         with open(os.path.join(workdir, "Quobel.ok"), "wb") as f:
             f.write(settings)
-        return Program(self.desktop, BINARY, workdir).window()
+        self.program = Program(self.desktop, BINARY, workdir)
+        return self.program.window()
 
 
 class FrameLearnedOnlyAfterTheFirstMap(UnderTheTestWindowManager):
@@ -389,8 +391,8 @@ class FrameLearnedOnlyAfterTheFirstMap(UnderTheTestWindowManager):
         frame = self.desktop.frame_of(self.start(b"GELESEN OK\r\n300\r\n40\r\n"))
         wait_until(lambda: recorder.since_first_map(frame)[-1][2:] == OUTER_SIZE,
                    "the outer design size")
-        # across the timer's next tick: nothing more changes
-        time.sleep(1.2)
+        # across the timer's next whole tick: nothing more changes
+        self.program.wait_for_ticks(2)
         geometries = recorder.since_first_map(frame)
         self.assertEqual(len(geometries), 2, geometries)
         self.assertEqual(geometries[1], (40, 300) + OUTER_SIZE)
@@ -405,8 +407,8 @@ class UnderAWindowManagerThatMaximises(UnderTheTestWindowManager):
         window = self.start(ACKNOWLEDGED)
         whole = (self.desktop.width, self.desktop.height)
         wait_until(lambda: self.desktop.outer_geometry(window)[2:] == whole, "the whole screen")
-        # across the late fit (a second long) and the timer's next tick
-        time.sleep(2.2)
+        # the timer leaves it so
+        self.program.wait_for_kept()
         self.assertEqual(self.desktop.outer_geometry(window), (0, 0) + whole)
         client = window.get_geometry()
         self.assertEqual((client.width, client.height), (whole[0] - 8, whole[1] - 22))
@@ -424,8 +426,9 @@ class UnderAWindowManagerThatPublishesAnAbsurdFrame(UnderTheTestWindowManager):
         frame = self.desktop.frame_of(program_window)
         wait_until(lambda: recorder.since_first_map(frame)[-1][2:] == OUTER_SIZE,
                    "the outer design size")
-        # across the timer's next tick
-        time.sleep(1.2)
+        # the timer records the place, across its next whole tick
+        self.program.wait_for_record(300, 40)
+        self.program.wait_for_ticks(1)
         self.assertEqual(recorder.since_first_map(frame)[-1], (40, 300) + OUTER_SIZE)
         client = program_window.get_geometry()
         self.assertEqual((client.width, client.height), (OUTER_SIZE[0] - 8, OUTER_SIZE[1] - 22))
@@ -443,8 +446,11 @@ class FramesOfEveryKind(unittest.TestCase):
             self.skipTest("runs with its own window manager, once")
 
     def start(self, mode, settings=b"GELESEN OK\r\n300\r\n40\r\n", screen=0):
-        desktop = Desktop(mode, screen=screen)
-        self.addCleanup(desktop.close)
+        """A desktop of its own under that mode with the program started on it; the previous
+        sub-test's desktop is closed first, so that no more than one runs at a time."""
+        self.close_desktop()
+        desktop = self.desktop = Desktop(mode, screen=screen)
+        self.addCleanup(self.close_desktop)
         recorder = GeometryRecorder(desktop)
         workdir = tempfile.mkdtemp(dir=desktop.home)
         with open(os.path.join(workdir, "Quobel.ok"), "wb") as f:
@@ -453,10 +459,15 @@ class FramesOfEveryKind(unittest.TestCase):
         window = self.program.window()
         return desktop, recorder, window
 
-    def leave(self, desktop, window):
-        """Leaves with "... UND TSCHÜSS!" once the timer has recorded the place (a tick after
-        the window was at it); returns the stored (Top, Left)."""
-        time.sleep(1.2)
+    def close_desktop(self):
+        if getattr(self, "desktop", None):
+            self.desktop.close()
+            self.desktop = None
+
+    def leave(self, desktop, window, top, left):
+        """Leaves with "... UND TSCHÜSS!" once the timer has recorded the place (Top, Left);
+        returns the stored (Top, Left)."""
+        self.program.wait_for_record(top, left)
         x, y = desktop.client_origin(window)
         desktop.move_pointer(x + EXIT[0], y + EXIT[1])
         desktop.button(1, True)
@@ -472,7 +483,7 @@ class FramesOfEveryKind(unittest.TestCase):
         designed = (40, 300) + OUTER_SIZE
         wait_until(lambda: desktop.outer_geometry(window) == designed,
                    "the frame at its place with the outer design size")
-        self.assertEqual(self.leave(desktop, window), (300, 40))
+        self.assertEqual(self.leave(desktop, window, 300, 40), (300, 40))
 
     def assert_followed(self, mode, message, moved):
         """Once the frame is at its place, the window manager does what the test's message asks:
@@ -480,11 +491,11 @@ class FramesOfEveryKind(unittest.TestCase):
         desktop, recorder, window = self.start(mode)
         wait_until(lambda: desktop.outer_geometry(window) == (40, 300) + OUTER_SIZE,
                    "the frame at its place with the outer design size")
-        # across a tick, which has read where the frame is
-        time.sleep(1.2)
+        # a tick has read where the frame is
+        self.program.wait_for_record(300, 40)
         desktop.client_message(desktop.root, message, [], to_root=True)
         wait_until(lambda: desktop.outer_geometry(window)[:2] == moved, "the frame moved")
-        self.assertEqual(self.leave(desktop, window), (moved[1], moved[0]))
+        self.assertEqual(self.leave(desktop, window, moved[1], moved[0]), (moved[1], moved[0]))
 
     def test_a_frame_moved_by_the_window_manager_is_followed(self):
         """The window manager moves the frame, as a user's drag or a pager does, and tells the
@@ -530,8 +541,8 @@ class FramesOfEveryKind(unittest.TestCase):
                                "the frame at its place with the outer design size")
                 except Timeout:
                     self.fail(f"{mode}: the frame went {recorder.since_first_map(frame)}")
-                # across the timer's next tick: nothing more changes
-                time.sleep(1.2)
+                # across the timer's next whole tick: nothing more changes
+                self.program.wait_for_ticks(2)
                 seen = recorder.since_first_map(frame)
                 self.assertLessEqual(len(seen), 2, f"{mode}: {seen}")
                 self.assertEqual(seen[-1], designed, mode)
@@ -554,8 +565,8 @@ class FramesOfEveryKind(unittest.TestCase):
                     return all(outer[2 + axis] == whole[axis]
                                for axis in (0, 1) if maximised[axis])
                 wait_until(large, f"{mode}: the window as large as the screen")
-                # across the timer's next tick
-                time.sleep(1.2)
+                # the timer leaves it so
+                self.program.wait_for_kept()
                 self.assertTrue(large(), f"{mode}: {desktop.outer_geometry(window)}")
                 client = window.get_geometry()
                 if mode == "framing:fullscreen":
@@ -578,8 +589,8 @@ class FramesOfEveryKind(unittest.TestCase):
                 desktop.client_message(window, "_NET_WM_STATE", [1, desktop.atom(state), 0, 1],
                                        to_root=True)
                 wait_until(large, f"{state}: the window as large as the screen")
-                # across the timer's next tick
-                time.sleep(1.2)
+                # the timer leaves it so
+                self.program.wait_for_kept()
                 self.assertTrue(large(), f"{state}: {desktop.outer_geometry(window)}")
                 desktop.client_message(window, "_NET_WM_STATE", [0, desktop.atom(state), 0, 1],
                                        to_root=True)

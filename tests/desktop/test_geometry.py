@@ -122,7 +122,8 @@ class WindowGeometry(unittest.TestCase):
         self.start(settings)
         frame = DESKTOP.frame_of(self.window)
         wait_until(lambda: self.mapped_geometries(recorder, frame), "the first map recorded")
-        time.sleep(1.5)
+        # across more than one tick of the timer: a whole tick after the first map
+        self.program.wait_for_ticks(2)
         seen = self.mapped_geometries(recorder, frame)
         print(f"\n{WINDOW_MANAGER} x{SCALE} {what}: {seen}", file=sys.stderr)
         # a window manager that answers the frame request, but only after the window was shown,
@@ -222,8 +223,8 @@ class WindowGeometry(unittest.TestCase):
         placed = self.assert_placed_once(None, self.design_frame_at(1, 1), "first start")
         self.click(OK_BUTTON)
         wait_until(lambda: self.program.settings() == ACKNOWLEDGED % (1, 1), "the acknowledgement")
-        # the position lines follow the window within a tick; later starts have waited across one
-        time.sleep(1.2)
+        # the position lines follow the window at a tick; later starts have waited for one
+        self.program.wait_for_record(1, 1)
         for start in range(STARTS_IN_A_ROW):
             self.assertEqual(self.leave(), (1, 1), f"start {start + 1}: the stored place")
             again = self.assert_placed_once(None, self.design_frame_at(1, 1),
@@ -260,10 +261,10 @@ class WindowGeometry(unittest.TestCase):
                    "the enlarged window")
         wait_until(lambda: abs(self.outer()[2] - device(OUTER_SIZE[0])) <= self.tolerance
                    and abs(self.outer()[3] - device(OUTER_SIZE[1])) <= self.tolerance,
-                   "the design size again", deadline=2)
+                   "the design size again")
         self.assertNear(self.outer()[:2], (left, top), "the position kept")
-        # the position lines follow within a tick
-        time.sleep(1.2)
+        # the position lines follow at a tick
+        self.program.wait_for_record(rounded(top / SCALE), rounded(left / SCALE))
         saved_top, saved_left = self.leave()
         self.assertEqual((saved_left, saved_top), (rounded(left / SCALE), rounded(top / SCALE)),
                          f"the saved logical position of the frame left at {(left, top)}")

@@ -19,9 +19,8 @@ from xreplies import ReplyCounter
 BINARY = None
 WINDOW_MANAGER = None
 ACKNOWLEDGED = b"GELESEN OK\r\n50\r\n40\r\n"
-# the timer ticks three times in that span
-IDLE_SECONDS = 3.5
-TICK = 1.0
+# how many ticks of the timer the idle window is watched for
+IDLE_TICKS = 3
 OUTER_SIZE = (689, 496)
 
 
@@ -43,6 +42,7 @@ class Idle(unittest.TestCase):
         self.addCleanup(end_process, program.proc)
         window = program.window()
         wait_until(lambda: min(self.desktop.outer_geometry(window)[2:]) > 1, "the window framed")
+        self.program = program
         return program, window
 
     def ping(self, window):
@@ -56,24 +56,33 @@ class Idle(unittest.TestCase):
 
     def settled(self, window):
         """Start-up is over once the frame has its design size and the program, having answered a
-        ping, has asked nothing for a tick of its timer: any change the server told of during
-        start-up has then been read, at the latest by that tick."""
+        ping, has asked nothing up to and through the next tick of its timer: any change the
+        server told of during start-up has then been read, at the latest by that tick."""
         wait_until(lambda: self.desktop.outer_geometry(window)[2:] == OUTER_SIZE,
                    "the window at its design size")
-        answered = self.ping(window)
-        wait_until(lambda: not self.counter.replies(time.monotonic() - TICK)
-                   and time.monotonic() - answered >= TICK, "a tick without a round trip",
-                   deadline=30)
+        quiet = {"since": self.ping(window), "ticks": len(self.program.ticks())}
+
+        def a_quiet_tick():
+            # the first tick logged may have begun before; the second lies wholly after
+            ticks = len(self.program.ticks())
+            if ticks < quiet["ticks"] + 2:
+                return False
+            if not self.counter.replies(quiet["since"]):
+                return True
+            # asked something on the way: the next tick is watched from now
+            quiet.update(since=time.monotonic(), ticks=ticks)
+            return False
+        wait_until(a_quiet_tick, "a tick without a round trip", deadline=30)
 
     def test_an_idle_window_waits_for_no_reply(self):
         program, window = self.start()
         self.settled(window)
         since = time.monotonic()
-        time.sleep(IDLE_SECONDS)
+        program.wait_for_ticks(IDLE_TICKS)
         seen = self.counter.replies(since)
         self.assertTrue(program.alive())
-        print(f"\n{WINDOW_MANAGER}: {len(seen)} replies in {IDLE_SECONDS} idle seconds",
-              file=sys.stderr)
+        print(f"\n{WINDOW_MANAGER}: {len(seen)} replies in {IDLE_TICKS} idle ticks "
+              f"({time.monotonic() - since:.1f} s)", file=sys.stderr)
         told = collections.Counter(name for _, name in self.counter.events(since))
         self.assertEqual(seen, [], "round trips while idle: "
                          f"{dict(collections.Counter(name for _, name in seen))}; "
@@ -90,6 +99,7 @@ class Idle(unittest.TestCase):
         self.settled(window)
         steps = 30
         since = time.monotonic()
+        ticks_before = len(program.ticks())
         left, top = self.desktop.outer_geometry(window)[:2]
         client_x, client_y = self.desktop.client_origin(window)
         grip = (client_x + 100, top + (client_y - top) // 2)
@@ -103,9 +113,9 @@ class Idle(unittest.TestCase):
         wait_until(lambda: self.desktop.outer_geometry(window)[:2] != (left, top),
                    "the moved window")
         until = time.monotonic()
-        # the changes told before the last step are read at the timer's ticks in that span, and
-        # at most at one more
-        ticks = int((until - since) / TICK) + 2
+        # the changes told before the last step are read at the timer's ticks in that span; a tick
+        # at either end may have read within it and been logged outside it
+        ticks = len(program.ticks()) - ticks_before + 2
         replies = collections.Counter(name for _, name in self.counter.replies(since, until))
         trees = replies["QueryTree"]
         told = collections.Counter(name for _, name in self.counter.events(since, until))

@@ -39,10 +39,14 @@ OFFSET_AND_SIZES = ((5760, 1440), [(0, 0, 2560, 1440), (2560, 416, 1600, 1024),
 LARGE_AND_SMALLER = ((4480, 1440), [(0, 0, 2560, 1440), (2560, 360, 1920, 1080)])
 
 
-def device(desktop):
-    """Desktop coordinates to device pixels, rounded as the program rounds (halves away from 0)."""
-    value = desktop * SCALE
+def rounded(value):
+    """Rounded as the program rounds: halves away from zero."""
     return int(math.floor(abs(value) + 0.5)) * (1 if value >= 0 else -1)
+
+
+def device(desktop):
+    """Desktop coordinates to device pixels."""
+    return rounded(desktop * SCALE)
 
 
 def within(monitor):
@@ -86,7 +90,7 @@ class Monitors(unittest.TestCase):
             return (abs(x - expected[0]) <= tolerance and abs(y - expected[1]) <= tolerance
                     and abs(w - size[0]) <= 1 and abs(h - size[1]) <= 1)
         try:
-            wait_until(placed, what, deadline=3)
+            wait_until(placed, what)
         except AssertionError:
             self.fail(f"{what}: the frame is at {self.outer()}, expected its corner at {expected}"
                       f" and its size {size}")
@@ -98,10 +102,10 @@ class Monitors(unittest.TestCase):
         self.desktop.button(1, False)
         wait_until(self.desktop.pointer_free, "the click passed on")
 
-    def leave(self):
-        """Leaves with "... UND TSCHÜSS!" after the timer has recorded the place; returns the
-        stored (Left, Top)."""
-        time.sleep(1.2)
+    def leave(self, left, top):
+        """Leaves with "... UND TSCHÜSS!" once the timer has recorded the place (Left, Top) in
+        desktop units; returns the stored (Left, Top)."""
+        self.program.wait_for_record(top, left)
         self.click(EXIT)
         self.assertEqual(self.program.wait_for_exit(), 0)
         lines = self.program.settings().split(b"\r\n")
@@ -117,7 +121,8 @@ class Monitors(unittest.TestCase):
             x, y, width, height = monitor
             self.assertTrue(x <= corner[0] < x + width and y <= corner[1] < y + height,
                             f"{what}: {corner} on the monitor {monitor}")
-            self.assertEqual(self.leave(), place, f"{what}, start {start + 1}: the stored place")
+            self.assertEqual(self.leave(*place), place,
+                             f"{what}, start {start + 1}: the stored place")
             if start + 1 < starts:
                 self.start()
 
@@ -173,7 +178,7 @@ class Monitors(unittest.TestCase):
         x, y, width, height = monitors[onto]
         moved = frame_at_rest(self.desktop, self.window, (left, top))
         self.assertTrue(x <= moved[0] < x + width, f"the window moved onto monitor {onto + 1}")
-        stored = self.leave()
+        stored = self.leave(rounded(moved[0] / SCALE), rounded(moved[1] / SCALE))
         back = (device(stored[0]), device(stored[1]))
         # whole desktop coordinates cannot name every device pixel at a fractional scale
         rounding = 0 if SCALE == int(SCALE) else 1

@@ -103,8 +103,7 @@ class KwirloWithOrca(unittest.TestCase):
         self.braille_lines = []
         self.last_click = (0.0, None)
         self.reviewing = False
-        self.program = Program(DESKTOP, BINARY, workdir, {
-            "QT_ACCESSIBILITY": "1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        self.program = Program(DESKTOP, BINARY, workdir, {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
         self.addCleanup(lambda: self.program.proc.kill() if self.program.alive() else None)
         # the next test's window is announced only outside flat review
         self.addCleanup(self.leave_review)

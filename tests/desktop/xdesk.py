@@ -1,8 +1,13 @@
 """A private X desktop for end-to-end tests: its own Xvfb, an optional window manager, the real
 program in a fresh directory, real pointer and key events through XTest, and the screen's pixels.
 
-Everything started here is ended by its process id in close(), also when a test fails."""
+Everything started here is ended in close(), also when a test fails: by its process id, and then
+every process that still carries the desktop's mark in its environment, daemons that left their
+parent included (the test adopts those, as a subreaper). A test ended by a signal, or about to
+be ended by ctest's timeout, closes its desktops first."""
 
+import atexit
+import ctypes
 import os
 import select
 import shutil
@@ -18,6 +23,9 @@ from Xlib import X, XK, Xatom, display, protocol
 from Xlib.ext import xtest
 
 TITLE = "Kwirlo V1.3"
+# Has the program log what each tick of its timer records ("kwirlo.record: tick: ...").
+RECORD_RULES = "kwirlo.record.debug=true"
+RECORD_PREFIX = b"kwirlo.record: tick: "
 ERROR_BOX_TITLE = "kwirlo"
 DEADLINE = 10.0
 
@@ -28,6 +36,10 @@ class Timeout(AssertionError):
 
 # What the test waits for now; named by the watchdog when the test runs too long.
 WAITING_FOR = []
+# The desktops not closed yet, closed at the latest when the test ends, however it ends.
+OPEN_DESKTOPS = []
+# The environment variable that marks every process a desktop starts, with the desktop's home.
+DESKTOP_MARK = "KWIRLO_TEST_DESKTOP"
 
 
 def wait_until(condition, what, deadline=DEADLINE, interval=0.02):
@@ -46,16 +58,97 @@ def wait_until(condition, what, deadline=DEADLINE, interval=0.02):
         WAITING_FOR.pop()
 
 
+def close_open_desktops():
+    for desktop in reversed(list(OPEN_DESKTOPS)):
+        desktop.close()
+
+
 def watchdog(seconds):
-    """Shortly before a test's time is up (ctest's timeout), says what it waits for and where each
-    thread stands, so a hung test leaves a trace."""
+    """Shortly before a test's time is up (ctest's timeout, which kills the test outright), says
+    what it waits for and where each thread stands, so a hung test leaves a trace, and ends it
+    with everything it started."""
     def bark():
         print(f"\nSTILL RUNNING after {seconds} s; waiting for: {WAITING_FOR or 'nothing'}",
               file=sys.stderr, flush=True)
         faulthandler.dump_traceback(sys.stderr)
+        close_open_desktops()
+        os._exit(1)
     timer = threading.Timer(seconds, bark)
     timer.daemon = True
     timer.start()
+
+
+def end_on_signals():
+    """A test ended by a signal unwinds as on a failure, so that its desktops are closed."""
+    def leave(number, frame):
+        raise SystemExit(128 + number)
+    for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        signal.signal(number, leave)
+    atexit.register(close_open_desktops)
+
+
+def adopt_orphans():
+    """Makes this process the one that daemons started beneath it fall to when their parent ends
+    (PR_SET_CHILD_SUBREAPER), so that they stay where the desktop can find and end them."""
+    try:
+        ctypes.CDLL(None, use_errno=True).prctl(36, 1, 0, 0, 0)
+    except (OSError, AttributeError):
+        pass
+
+
+def marked_processes(mark):
+    """The ids of the processes whose environment holds mark ("NAME=value")."""
+    wanted = mark.encode()
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if wanted in f.read().split(b"\0"):
+                    found.append(int(entry))
+        except OSError:
+            pass
+    return found
+
+
+def end_marked(mark, grace=5.0):
+    """Ends every process that carries mark: SIGTERM, then SIGKILL to those still there after
+    grace seconds; reaps those that were left to this process."""
+    pids = marked_processes(mark)
+    for number in (signal.SIGTERM, signal.SIGKILL):
+        for pid in pids:
+            try:
+                os.kill(pid, number)
+            except ProcessLookupError:
+                pass
+        end = time.monotonic() + grace
+        while pids and time.monotonic() < end:
+            reap_adopted()
+            pids = [pid for pid in pids if os.path.exists(f"/proc/{pid}")
+                    and not _zombie(pid)]
+            if pids:
+                time.sleep(0.02)
+    reap_adopted()
+
+
+def _zombie(pid):
+    try:
+        with open(f"/proc/{pid}/stat", "rb") as f:
+            return f.read().rsplit(b")", 1)[1].split()[0] == b"Z"
+    except (OSError, IndexError):
+        return False
+
+
+def reap_adopted():
+    """Collects the exit status of adopted daemons that have ended."""
+    while True:
+        try:
+            pid, _ = os.waitpid(-1, os.WNOHANG)
+        except ChildProcessError:
+            return
+        if pid == 0:
+            return
 
 
 def end_process(proc, grace=5.0):
@@ -93,7 +186,9 @@ def start_process(argv, log=None, **kwargs):
 
 class SessionBus:
     """A session bus of its own, optionally with the accessibility bus launched on it. Each runs in
-    a process group of its own, ended by its id with everything it started."""
+    a process group of its own, ended by its id with everything it started. Every desktop has one:
+    without it, a program's accessibility bridge would have libdbus launch a bus of its own
+    (dbus-launch), which forks away and outlives the program."""
 
     def __init__(self, environment, accessibility=False):
         self.groups = []
@@ -158,8 +253,10 @@ class Desktop:
         self.recorders = []
         self.bus = None
         self.home = tempfile.mkdtemp(prefix="kwirlo-desktop-")
+        self.mark = f"{DESKTOP_MARK}={self.home}"
         self.width, self.height = width, height
         self.scale = scale
+        OPEN_DESKTOPS.append(self)
         try:
             # a second X screen beside the first, and everything on it (DISPLAY=:N.1)
             self._start_server(screens=screen + 1)
@@ -174,8 +271,7 @@ class Desktop:
                 self.conn.sync()
             if monitors:
                 self.set_monitors(monitors)
-            if accessibility or window_manager in WINDOW_MANAGERS:
-                self.bus = SessionBus(self.environment(), accessibility)
+            self.bus = SessionBus(self.environment(), accessibility)
             self.window_manager = window_manager
             if window_manager:
                 self._start_window_manager(window_manager)
@@ -187,11 +283,14 @@ class Desktop:
         read_end, write_end = os.pipe()
         size = [arg for number in range(screens)
                 for arg in ("-screen", str(number), f"{self.width}x{self.height}x24")]
+        # Only the abstract socket, which clients try first: a socket file is unlinked by its
+        # server as it ends, which may already be another server's that took the same number.
         try:
             server = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end)] + size + ["-nolisten", "tcp", "-noreset"],
+                ["Xvfb", "-displayfd", str(write_end)] + size
+                + ["-nolisten", "tcp", "-nolisten", "unix", "-noreset"],
                 pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                start_new_session=True)
+                start_new_session=True, env=dict(os.environ, **{DESKTOP_MARK: self.home}))
         finally:
             os.close(write_end)
         self.processes.append(server)
@@ -229,7 +328,8 @@ class Desktop:
         os.makedirs(runtime, mode=0o700, exist_ok=True)
         env.update(DISPLAY=self.name, QT_QPA_PLATFORM="xcb", HOME=self.home,
                    XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=os.path.join(self.home, "config"),
-                   QT_ACCESSIBILITY="0", LC_ALL="C.UTF-8")
+                   LC_ALL="C.UTF-8")
+        env[DESKTOP_MARK] = self.home
         env.pop("XAUTHORITY", None)
         if getattr(self, "bus", None):
             env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
@@ -304,6 +404,8 @@ class Desktop:
             print("\n".join(lines[-60:]), file=sys.stderr, flush=True)
 
     def close(self):
+        if self in OPEN_DESKTOPS:
+            OPEN_DESKTOPS.remove(self)
         for proc in reversed(self.processes):
             end_process(proc)
         if os.path.isdir(self.home):
@@ -321,6 +423,8 @@ class Desktop:
             except Exception:
                 pass
             self.conn = None
+        # whatever the desktop's processes started and left behind
+        end_marked(self.mark)
         shutil.rmtree(self.home, ignore_errors=True)
 
     # --- X properties and windows
@@ -408,6 +512,14 @@ class Desktop:
 
     def button(self, number, press):
         xtest.fake_input(self.conn, X.ButtonPress if press else X.ButtonRelease, number)
+        self.conn.sync()
+
+    def clicks(self, number, count=1):
+        """Clicks the button count times, all presses and releases sent to the server at once,
+        so that a double-click stays one however busy the machine is."""
+        for _ in range(count):
+            xtest.fake_input(self.conn, X.ButtonPress, number)
+            xtest.fake_input(self.conn, X.ButtonRelease, number)
         self.conn.sync()
 
     def pointer_free(self):
@@ -546,10 +658,45 @@ class Program:
         self.desktop = desktop
         self.workdir = workdir
         env = desktop.environment()
+        env["QT_LOGGING_RULES"] = RECORD_RULES
         env.update(environment or {})
-        self.proc = start_process([binary], log=desktop.log("program.log"), cwd=workdir,
-                                  env=env)
+        # a log of its own, which holds its timer's records
+        handle, self.log = tempfile.mkstemp(prefix="program-", suffix=".log", dir=desktop.home)
+        os.close(handle)
+        self.proc = start_process([binary], log=self.log, cwd=workdir, env=env)
         desktop.processes.append(self.proc)
+
+    def ticks(self):
+        """What each tick of the timer recorded so far, in order: (Top, Left), or None for a tick
+        that kept the window as the user made it (maximised, say)."""
+        with open(self.log, "rb") as f:
+            lines = [line[len(RECORD_PREFIX):] for line in f.read().splitlines()
+                     if line.startswith(RECORD_PREFIX)]
+        records = []
+        for line in lines:
+            words = line.split()
+            records.append((int(words[1]), int(words[3])) if words[:1] == [b"Top"] else None)
+        return records
+
+    def wait_for_ticks(self, count=1):
+        """Waits until the timer has ticked count times from now; returns the last record."""
+        seen = len(self.ticks())
+        wait_until(lambda: len(self.ticks()) >= seen + count,
+                   f"{count} tick(s) of the timer after the {seen} so far")
+        return self.ticks()[-1]
+
+    def wait_for_record(self, top, left):
+        """Waits until a tick has recorded the window at (Top, Left), as the exit will save it."""
+        try:
+            wait_until(lambda: self.ticks()[-1:] == [(top, left)],
+                       f"the timer's record of Top {top}, Left {left}")
+        except Timeout:
+            raise Timeout(f"the timer recorded {self.ticks()[-3:]}, not Top {top}, Left {left}")
+
+    def wait_for_kept(self):
+        """Waits until a tick from now on has kept the window as the user made it."""
+        seen = len(self.ticks())
+        wait_until(lambda: None in self.ticks()[seen:], "a tick that kept the window's size")
 
     def window(self, title=TITLE):
         def find():
@@ -583,6 +730,9 @@ class Program:
             return None
 
 
+adopt_orphans()
+end_on_signals()
 # ctest tells a desktop test its time; 20 seconds before it is up, the test says where it stands
+# and ends
 if os.environ.get("KWIRLO_TEST_TIMEOUT"):
     watchdog(max(1, int(os.environ["KWIRLO_TEST_TIMEOUT"]) - 20))

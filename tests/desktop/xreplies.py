@@ -10,7 +10,6 @@ counter.replies(since, until) lists (time, request name) of the replies in that 
 counter.sent_events(since) the times of its SendEvent requests and counter.events(since, until)
 (time, event name) of the events it was given."""
 
-import os
 import socket
 import struct
 import threading
@@ -49,16 +48,27 @@ def _read_exactly(sock, count):
     return data
 
 
+def _abstract_address(number):
+    """The abstract socket of display :number, which Xlib and xcb try first: a name that is held
+    while its socket is open and gone with it, so that no file is left to another server."""
+    return f"\0/tmp/.X11-unix/X{number}"
+
+
 class ReplyCounter:
     def __init__(self, desktop):
-        self.server_path = f"/tmp/.X11-unix/X{desktop.name.lstrip(':')}"
-        for number in range(900, 1000):
-            path = f"/tmp/.X11-unix/X{number}"
-            if not os.path.exists(path):
-                break
-        self.path, self.name = path, f":{number}"
+        self.server_address = _abstract_address(desktop.name.lstrip(":").split(".")[0])
         self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-        self.listener.bind(self.path)
+        # the first display number free among those no test's server takes (they count from 0):
+        # binding is taking it, so two proxies cannot take the same one
+        for number in range(900, 1000):
+            try:
+                self.listener.bind(_abstract_address(number))
+                break
+            except OSError:
+                continue
+        else:
+            raise RuntimeError("no display number free for the proxy")
+        self.name = f":{number}"
         self.listener.listen(8)
         self.lock = threading.Lock()
         self.seen = []  # (time, request name)
@@ -79,8 +89,6 @@ class ReplyCounter:
                 sock.close()
             except OSError:
                 pass
-        if os.path.exists(self.path):
-            os.remove(self.path)
 
     def replies(self, since=0.0, until=float("inf")):
         with self.lock:
@@ -101,7 +109,7 @@ class ReplyCounter:
             except OSError:
                 return
             server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-            server.connect(self.server_path)
+            server.connect(self.server_address)
             self.sockets += [client, server]
             opcodes = {}
             threading.Thread(target=self._requests, args=(client, server, opcodes),

@@ -4,9 +4,13 @@
 find_program(WINE wine REQUIRED)
 find_program(WINESERVER wineserver REQUIRED)
 set(KWIRLO_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-offscreen)
+# a copy of it made once its server has ended, before any test uses it, for the tests that take a
+# prefix of their own
+set(KWIRLO_WINE_TEMPLATE ${CMAKE_BINARY_DIR}/wine-template)
 set(KWIRLO_WINE_ENVIRONMENT WINEPREFIX=${KWIRLO_WINE_PREFIX} WINEDEBUG=-all
     "WINEDLLOVERRIDES=mscoree,mshtml=")
-add_test(NAME wine_prefix COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_prefix.sh)
+add_test(NAME wine_prefix COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_prefix.sh
+    ${KWIRLO_WINE_TEMPLATE})
 # "wineserver -k" fails where the server has already ended by itself
 add_test(NAME wine_end COMMAND sh -c "${WINESERVER} -k 2>/dev/null; exit 0")
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)

@@ -4,11 +4,10 @@ frames as Windows does, at a display scale of 96 or 144 dpi: driven by real poin
 
 Usage: test_wine.py KWIRLO_EXE TEMPLATE_PREFIX DPI [unittest arguments]
 The installer's case (InstallerUnderWine) takes the installer beside KWIRLO_EXE.
-TEMPLATE_PREFIX is a Wine prefix made before (the offscreen tests'); the test takes a copy of it,
-draws on X and sets the scale. Everything started here is ended, also when a test fails."""
+TEMPLATE_PREFIX is a Wine prefix made before (a copy of the offscreen tests', made once its server
+ended); the test takes a copy of it, draws on X and sets the scale. Everything started here is ended, also when a test fails."""
 
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -53,18 +52,14 @@ def settings_bytes(top, left):
 
 
 class WineDesktop:
-    """An Xvfb with a Wine prefix of its own (a linked copy of the template) drawing on it."""
+    """An Xvfb with a Wine prefix of its own (a copy of the template) drawing on it."""
 
     def __init__(self):
         self.desktop = Desktop(width=SCREEN[0], height=SCREEN[1])
         try:
             self.prefix = os.path.join(self.desktop.home, "prefix")
-            # linked, but for the registry, which Wine rewrites in place
-            subprocess.run(["cp", "-al", TEMPLATE, self.prefix], check=True)
-            for name in os.listdir(self.prefix):
-                if name.endswith(".reg"):
-                    os.unlink(os.path.join(self.prefix, name))
-                    shutil.copyfile(os.path.join(TEMPLATE, name), os.path.join(self.prefix, name))
+            # a whole copy: Wine rewrites files of its prefix in place
+            subprocess.run(["cp", "-a", TEMPLATE, self.prefix], check=True)
             settings = os.path.join(self.desktop.home, "settings.reg")
             with open(settings, "w") as f:
                 f.write(WINE_SETTINGS.replace("{dpi:08x}", f"{DPI:08x}"))
