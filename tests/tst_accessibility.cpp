@@ -301,13 +301,17 @@ private slots:
         QVERIFY(words && words->isVisibleTo(announcer));
         QVERIFY(words->geometry().isEmpty());
         QVERIFY(accessible(words)->rect().isEmpty());
-        // a hit test at the window's corner, down to the innermost, finds neither
-        const QPoint corner = w.form.mapToGlobal(QPoint(5, 5));
-        for (QAccessibleInterface *there = accessible(&w.form)->childAt(corner.x(), corner.y());
-             there; there = there->childAt(corner.x(), corner.y())) {
+        // A hit test near the window's corner, where a box of their own would lie, finds neither on
+        // its way down to the control that is there: the title.
+        const QPoint onScreen = w.form.mapToGlobal(QPoint(20, 12));
+        QObject *innermost = nullptr;
+        for (QAccessibleInterface *there = accessible(&w.form)->childAt(onScreen.x(), onScreen.y());
+             there; there = there->childAt(onScreen.x(), onScreen.y())) {
             QVERIFY(there->object() != announcer);
             QVERIFY(there->object() != words);
+            innermost = there->object();
         }
+        QCOMPARE(innermost, w.form.Label4);
     }
 
     // Orca speaks a notification as it shows: the task and each verdict show one, with the words

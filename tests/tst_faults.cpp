@@ -101,16 +101,21 @@ private slots:
         }
     }
 
-    // A file far larger than any settings file is refused unread: memory stays bounded.
+    // A file far larger than any settings file is refused unread: memory stays bounded. The file
+    // is written a mebibyte at a time, so that the test's own peak stays far below what reading
+    // it whole would add.
     void hundredMegabyteFile()
     {
-        QByteArray bytes("GELESEN OK\r\n300\r\n40\r\n");
-        const QByteArray line = QByteArray(98, 'z') + "\r\n";
-        while (bytes.size() < 100 * 1024 * 1024)
-            bytes += line;
-        WorkDir dir(bytes);
-        bytes.clear();
-        bytes.squeeze();
+        WorkDir dir(QByteArray("GELESEN OK\r\n300\r\n40\r\n"));
+        {
+            QFile file(dir.settingsPath());
+            QVERIFY(file.open(QIODevice::Append));
+            QByteArray lines;
+            while (lines.size() < 1024 * 1024)
+                lines += QByteArray(98, 'z') + "\r\n";
+            for (int mebibyte = 0; mebibyte < 100; ++mebibyte)
+                QCOMPARE(file.write(lines), lines.size());
+        }
         const long before = peakResidentKiB();
         ErrorRecorder errors;
         TForm1 form;

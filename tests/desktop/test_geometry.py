@@ -9,7 +9,6 @@ follows the frame as soon as it is known, without the frame moving.
 Usage: test_geometry.py KWIRLO_BINARY WINDOW_MANAGER SCALE [unittest args], where WINDOW_MANAGER is
 none, framing or one of xdesk.WINDOW_MANAGERS"""
 
-import math
 import os
 import sys
 import tempfile
@@ -18,8 +17,8 @@ import unittest
 
 from Xlib import Xutil
 
-from xdesk import (Desktop, GeometryRecorder, end_process, frame_at_rest, start_framed,
-                   wait_until)
+from xdesk import (Desktop, GeometryRecorder, end_process, frame_at_rest, rounded,
+                   start_framed, wait_until)
 
 BINARY = None
 WINDOW_MANAGER = None
@@ -48,11 +47,6 @@ def setUpModule():
 
 def tearDownModule():
     DESKTOP.close()
-
-
-def rounded(value):
-    """Rounded as Qt rounds (qRound): halves away from zero."""
-    return int(math.floor(abs(value) + 0.5)) * (1 if value >= 0 else -1)
 
 
 def device(logical):
@@ -179,7 +173,7 @@ class WindowGeometry(unittest.TestCase):
         for key in held:
             DESKTOP.key(key, False)
         wait_until(DESKTOP.pointer_free, "the move ended")
-        moved = frame_at_rest(DESKTOP, self.window, (left, top))
+        moved = frame_at_rest(DESKTOP, self.window, (left, top), self.program, SCALE)
         self.assertNear(moved, (left + dx, top + dy), "the dragged window", tolerance=dx // 5)
         return moved
 

@@ -16,7 +16,7 @@ import tempfile
 import time
 import unittest
 
-from xdesk import Desktop, end_process, frame_at_rest, start_framed, wait_until
+from xdesk import Desktop, end_process, frame_at_rest, rounded, start_framed, wait_until
 
 BINARY = None
 WINDOW_MANAGER = None
@@ -37,11 +37,6 @@ OFFSET_AND_SIZES = ((5760, 1440), [(0, 0, 2560, 1440), (2560, 416, 1600, 1024),
 
 # a large monitor and a smaller one to its right, lower down
 LARGE_AND_SMALLER = ((4480, 1440), [(0, 0, 2560, 1440), (2560, 360, 1920, 1080)])
-
-
-def rounded(value):
-    """Rounded as the program rounds: halves away from zero."""
-    return int(math.floor(abs(value) + 0.5)) * (1 if value >= 0 else -1)
 
 
 def device(desktop):
@@ -176,7 +171,7 @@ class Monitors(unittest.TestCase):
         self.desktop.button(1, False)
         wait_until(self.desktop.pointer_free, "the move ended")
         x, y, width, height = monitors[onto]
-        moved = frame_at_rest(self.desktop, self.window, (left, top))
+        moved = frame_at_rest(self.desktop, self.window, (left, top), self.program, SCALE)
         self.assertTrue(x <= moved[0] < x + width, f"the window moved onto monitor {onto + 1}")
         stored = self.leave(rounded(moved[0] / SCALE), rounded(moved[1] / SCALE))
         back = (device(stored[0]), device(stored[1]))

@@ -8,7 +8,6 @@ Usage: test_orca.py KWIRLO_BINARY [unittest arguments]"""
 
 import os
 import re
-import subprocess
 import sys
 import tempfile
 import time

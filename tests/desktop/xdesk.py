@@ -8,6 +8,7 @@ be ended by ctest's timeout, closes its desktops first."""
 
 import atexit
 import ctypes
+import math
 import os
 import select
 import shutil
@@ -404,28 +405,31 @@ class Desktop:
             print("\n".join(lines[-60:]), file=sys.stderr, flush=True)
 
     def close(self):
+        """Ends everything the desktop started, each step whatever became of the ones before."""
         if self in OPEN_DESKTOPS:
             OPEN_DESKTOPS.remove(self)
-        for proc in reversed(self.processes):
-            end_process(proc)
-        if os.path.isdir(self.home):
-            self.show_logs()
-        self.processes.clear()
-        for recorder in self.recorders:
-            recorder.close()
-        self.recorders.clear()
-        if self.bus:
-            self.bus.close()
-            self.bus = None
-        if getattr(self, "conn", None):
+        try:
+            # the test's own connections first, while their server is there to take them
+            for recorder in self.recorders:
+                recorder.close()
+            self.recorders.clear()
+            if getattr(self, "conn", None):
+                _close_quietly(self.conn)
+                self.conn = None
+            for proc in reversed(self.processes):
+                end_process(proc)
+            self.processes.clear()
+            if os.path.isdir(self.home):
+                self.show_logs()
+        finally:
             try:
-                self.conn.close()
-            except Exception:
-                pass
-            self.conn = None
-        # whatever the desktop's processes started and left behind
-        end_marked(self.mark)
-        shutil.rmtree(self.home, ignore_errors=True)
+                if self.bus:
+                    self.bus.close()
+                    self.bus = None
+            finally:
+                # whatever the desktop's processes started and left behind
+                end_marked(self.mark)
+                shutil.rmtree(self.home, ignore_errors=True)
 
     # --- X properties and windows
 
@@ -578,17 +582,30 @@ class Desktop:
         self.conn.sync()
 
 
-def frame_at_rest(desktop, window, start):
-    """Where a dragged frame rests, away from start, (left, top). A window manager lets the
-    pointer go once a move is done, but may put the frame at its last place only after that
-    (Window Maker on a busy machine): the frame is taken where it stays over four reads."""
-    seen = []
+def _close_quietly(connection):
+    """Closes a connection to an X server, which may have gone already."""
+    try:
+        connection.close()
+    except Exception:
+        pass
 
+
+def rounded(value):
+    """Rounded as the program rounds (qRound): halves away from zero."""
+    return int(math.floor(abs(value) + 0.5)) * (1 if value >= 0 else -1)
+
+
+def frame_at_rest(desktop, window, start, program, scale=1):
+    """Where a dragged frame rests, away from start, (left, top) in device pixels. A window manager
+    lets the pointer go once a move is done, but may put the frame at its last place only after
+    that (Window Maker on a busy machine): the frame is taken where it is once two ticks of the
+    program's timer in a row have recorded it there."""
     def at_rest():
-        seen.append(desktop.outer_geometry(window)[:2])
-        return (len(seen) >= 4 and seen[-1] != tuple(start) and seen[-4:].count(seen[-1]) == 4
-                and seen[-1])
-    return wait_until(at_rest, "the moved window at rest", interval=0.1)
+        left, top = desktop.outer_geometry(window)[:2]
+        here = (rounded(top / scale), rounded(left / scale))
+        records = program.ticks()[-2:]
+        return (left, top) != tuple(start) and records == [here, here] and (left, top)
+    return wait_until(at_rest, "the moved window at rest at two ticks of the timer")
 
 
 class GeometryRecorder:
@@ -635,7 +652,7 @@ class GeometryRecorder:
         return seen
 
     def close(self):
-        self.conn.close()
+        _close_quietly(self.conn)
 
 
 def start_framed(desktop, binary, workdir, settings=None):
