@@ -8,6 +8,7 @@ TEMPLATE_PREFIX is a Wine prefix made before (a copy of the offscreen tests', ma
 ended); the test takes a copy of it, draws on X and sets the scale. Everything started here is ended, also when a test fails."""
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -15,7 +16,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
-from xdesk import DEADLINE, Desktop, Timeout, start_process, wait_until  # noqa: E402
+from xdesk import DEADLINE, Desktop, Timeout, rounded, start_process, wait_until  # noqa: E402
 from test_desktop import (ACKNOWLEDGED, BOUNDS, CHECK, EXIT, FUCHSIA, GREEN,  # noqa: E402
                           MED_GRAY, NEW_TASK, OK, OUTER_SIZE, RED, RESULT, SELECTOR_FILL,
                           SELECTORS, SKY_BLUE, VERDICT_FILL, DesignedWindow)
@@ -47,6 +48,10 @@ WINE_SETTINGS = """REGEDIT4
 """
 
 
+# A tick's record as Wine logs what the program hands the debugger.
+TICK_RECORD = re.compile(rb'OutputDebugStringA "kwirlo\.record: tick: Top (-?\d+) Left (-?\d+)')
+
+
 def settings_bytes(top, left):
     return b"GELESEN OK\r\n%d\r\n%d\r\n" % (top, left)
 
@@ -60,6 +65,12 @@ class WineDesktop:
             self.prefix = os.path.join(self.desktop.home, "prefix")
             # a whole copy: Wine rewrites files of its prefix in place
             subprocess.run(["cp", "-a", TEMPLATE, self.prefix], check=True)
+            # the program logs what its timer records, which Wine hands no QT_* variable to switch
+            # on; Wine's log shows what the program hands the debugger
+            rules = self.user_folder("AppData", "Local", "QtProject")
+            os.makedirs(rules, exist_ok=True)
+            with open(os.path.join(rules, "qtlogging.ini"), "w") as f:
+                f.write("[Rules]\nkwirlo.record.debug=true\n")
             settings = os.path.join(self.desktop.home, "settings.reg")
             with open(settings, "w") as f:
                 f.write(WINE_SETTINGS.replace("{dpi:08x}", f"{DPI:08x}"))
@@ -70,7 +81,8 @@ class WineDesktop:
 
     def environment(self):
         env = self.desktop.environment()
-        env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+        env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all,warn+seh",
+                   WINEDLLOVERRIDES="mscoree,mshtml=")
         return env
 
     def wine(self, argv):
@@ -168,28 +180,49 @@ class KwirloUnderWine(DesignedWindow, unittest.TestCase):
         if settings is not None:
             with open(os.path.join(self.workdir, "Quobel.ok"), "wb") as f:
                 f.write(settings)
+        self.ticks_before = len(self.ticks())
         self.proc = self.wine.start(self.workdir)
         try:
-            self.outer = wait_until(self.settled_window, "the window at its outer size")
+            self.outer = wait_until(self.settled_window,
+                                    "the window at its outer size, recorded there by a tick")
         except Timeout:
             self.fail(f"the window at {self.screen().window_rect()}, expected the outer size "
                       f"{self.device(OUTER_SIZE[0])} x {self.device(OUTER_SIZE[1])}")
         self.client = self.client_origin()
         return self.outer
 
+    def ticks(self):
+        """What each tick of the program's timer recorded, (Top, Left), since the class began."""
+        try:
+            with open(self.wine.desktop.log("program.log"), "rb") as f:
+                log = f.read()
+        except FileNotFoundError:
+            return []
+        return [(int(top), int(left)) for top, left in TICK_RECORD.findall(log)]
+
+    def wait_for_record(self, top, left):
+        """Waits until a tick has recorded the window at (Top, Left), as the exit will save it."""
+        try:
+            wait_until(lambda: self.ticks()[-1:] == [(top, left)],
+                       f"the timer's record of Top {top}, Left {left}")
+        except Timeout:
+            self.fail(f"the timer recorded {self.ticks()[-3:]}, not Top {top}, Left {left}")
+
     def settled_window(self):
-        """The shown window's outer rectangle once the whole window stays as it is for a moment:
-        shown where Qt puts it, it is put at its place before it is first painted."""
-        first = self.shown_window()
-        time.sleep(0.1)
-        if not first or self.shown_window() != first:
+        """The shown window's outer rectangle once a tick of this start's timer has recorded it
+        where it stands: shown where Qt puts it, it was put at its place before it was first
+        painted, and the tick comes later."""
+        rect = self.shown_window()
+        records = self.ticks()[self.ticks_before:]
+        if not rect or records[-1:] != [(rounded(rect[1] / self.scale),
+                                         rounded(rect[0] / self.scale))]:
             return None
         try:
-            self.outer = first
+            self.outer = rect
             self.client_origin()
         except StopIteration:
             return None
-        return first
+        return rect
 
     def device(self, length):
         return round(length * self.scale)
@@ -220,7 +253,7 @@ class KwirloUnderWine(DesignedWindow, unittest.TestCase):
     def place(self):
         """The window's place in desktop units, as the settings file records it."""
         left, top = self.screen().window_rect()[:2]
-        return round(top / self.scale), round(left / self.scale)
+        return rounded(top / self.scale), rounded(left / self.scale)
 
     def screen_point(self, point):
         return (self.client[0] + self.device(point[0]), self.client[1] + self.device(point[1]))
@@ -329,7 +362,7 @@ class KwirloUnderWine(DesignedWindow, unittest.TestCase):
         self.client = self.client_origin()
         place = self.place()
         # the timer records the place a tick after the window is at it
-        time.sleep(1.2)
+        self.wait_for_record(*place)
         self.exit_by_button()
         self.assertEqual(self.settings(), settings_bytes(*place))
         self.start()
