@@ -1,5 +1,5 @@
-# The Windows program's own parts: its icon and version information inside kwirlo.exe, and what
-# it carries because Windows lacks it: Qt's German texts and the window's stand-in font.
+# The Windows program's own parts: its icon, version information and manifest inside kwirlo.exe,
+# and what it carries because Windows lacks it: Qt's German texts and the window's stand-in font.
 enable_language(RC)
 
 # The icon in the sizes Windows asks for (16 to 256 px), drawn from the one picture.
@@ -21,10 +21,12 @@ set(KWIRLO_ICON ${CMAKE_CURRENT_BINARY_DIR}/kwirlo.ico)
 add_custom_command(OUTPUT ${KWIRLO_ICON}
     COMMAND ${ICOTOOL} -c -o ${KWIRLO_ICON} ${icon_pictures} --raw=${largest_picture}
     DEPENDS ${icon_pictures} ${largest_picture})
+set(KWIRLO_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/kwirlo.manifest)
+configure_file(data/windows/kwirlo.manifest.in ${KWIRLO_MANIFEST} @ONLY)
 configure_file(data/windows/kwirlo.rc.in kwirlo.rc @ONLY)
 target_sources(kwirlo PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/kwirlo.rc)
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/kwirlo.rc PROPERTIES
-    OBJECT_DEPENDS ${KWIRLO_ICON})
+    OBJECT_DEPENDS "${KWIRLO_ICON};${KWIRLO_MANIFEST}")
 
 # Carried in the window's library, so the tests under Wine see what the program sees.
 set(KWIRLO_CARRIED_FONT /usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf
@@ -74,6 +76,27 @@ add_custom_command(OUTPUT ${KWIRLO_ZIP}
     COMMAND ${ZIP} -q -r -X ${KWIRLO_ZIP} kwirlo.exe LIESMICH.txt LIZENZEN
     WORKING_DIRECTORY ${package}
     DEPENDS kwirlo ${source_zip})
+
+# Authenticode signatures, where a code-signing certificate is named (scripts/windows names it from
+# the environment): kwirlo.exe as it is linked, and the uninstaller and the installer as NSIS makes
+# them.
+set(KWIRLO_SIGN_CERT "" CACHE FILEPATH "PKCS#12 file with the code-signing certificate and key")
+set(KWIRLO_SIGN_PASSWORD_FILE "" CACHE FILEPATH "A file holding the PKCS#12 file's password")
+set(KWIRLO_SIGN_TIMESTAMP "" CACHE STRING "The URL of an RFC 3161 timestamp server (optional)")
+set(KWIRLO_NSIS_SIGNING "; unsigned")
+if(KWIRLO_SIGN_CERT)
+    find_program(OSSLSIGNCODE osslsigncode REQUIRED)
+    set(timestamp -)
+    if(KWIRLO_SIGN_TIMESTAMP)
+        set(timestamp ${KWIRLO_SIGN_TIMESTAMP})
+    endif()
+    set(sign ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/sign.sh ${KWIRLO_SIGN_CERT}
+        ${KWIRLO_SIGN_PASSWORD_FILE} ${timestamp})
+    add_custom_command(TARGET kwirlo POST_BUILD COMMAND ${sign} $<TARGET_FILE:kwirlo>)
+    list(JOIN sign "\" \"" quoted)
+    set(command "'\"${quoted}\" \"%1\"'")
+    set(KWIRLO_NSIS_SIGNING "!finalize ${command}\n!uninstfinalize ${command}")
+endif()
 
 set(KWIRLO_SETUP ${CMAKE_CURRENT_BINARY_DIR}/KwirloSetup-${PROJECT_VERSION}.exe)
 set(KWIRLO_EXE ${package}/kwirlo.exe)

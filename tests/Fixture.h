@@ -141,6 +141,8 @@ struct WorkDir
     ~WorkDir() { QDir::setCurrent(previous); }
     QString path(const QString &name) const { return dir.filePath(name); }
     QString settingsPath() const { return path(QStringLiteral("Quobel.ok")); }
+    // as the error box names it: as the system writes paths, with backslashes on Windows
+    QString shownSettingsPath() const { return QDir::toNativeSeparators(settingsPath()); }
     void setSettings(const QByteArray &bytes) const
     {
         QFile file(settingsPath());
@@ -239,7 +241,7 @@ inline void verifyNoticeShown(TForm1 &form, bool shown)
 // The error box's words for a settings file that cannot be read.
 inline QStringList cannotOpen(const WorkDir &dir)
 {
-    return {QStringLiteral("Cannot open file %1.").arg(dir.settingsPath())};
+    return {QStringLiteral("Cannot open file %1.").arg(dir.shownSettingsPath())};
 }
 
 inline void click(TPanel *panel)

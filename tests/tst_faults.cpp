@@ -47,7 +47,8 @@ private slots:
             lines.SaveToFile(path);
             QFAIL("a save whose replace failed reported success");
         } catch (const EFCreateError &e) {
-            QCOMPARE(e.Message(), QStringLiteral("Cannot create file %1").arg(path));
+            QCOMPARE(e.Message(),
+                QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(path)));
         }
     }
 
@@ -120,7 +121,7 @@ private slots:
         ErrorRecorder errors;
         TForm1 form;
         QCOMPARE(errors.messages,
-            QStringList {QStringLiteral("Cannot open file %1.").arg(dir.settingsPath())});
+            QStringList {QStringLiteral("Cannot open file %1.").arg(dir.shownSettingsPath())});
         QVERIFY(form.MemInfo->Visible());
         const long grownMiB = (peakResidentKiB() - before) / 1024;
         QVERIFY2(grownMiB < 50, qPrintable(QStringLiteral("%1 MiB").arg(grownMiB)));

@@ -211,7 +211,8 @@ private slots:
     {
         Window w;
         blockSettingsFile(w.dir);
-        const QString message = QStringLiteral("Cannot create file %1.").arg(w.dir.settingsPath());
+        const QString message
+            = QStringLiteral("Cannot create file %1.").arg(w.dir.shownSettingsPath());
         w.form.show();
         click(w.form.PanOK);
         QCOMPARE(w.errors.messages, QStringList {message});

@@ -55,7 +55,7 @@ private slots:
         click(form.PanExit);
         QCOMPARE(errors.messages.size(), 2);
         QCOMPARE(errors.messages.last(),
-            QStringLiteral("Cannot create file %1.").arg(dir.settingsPath()));
+            QStringLiteral("Cannot create file %1.").arg(dir.shownSettingsPath()));
         QVERIFY2(form.isVisible(), "a failed save keeps the window open");
         QVERIFY2(!QFileInfo(pipe).isFile() && !QFileInfo(pipe).isSymLink(), "the pipe is kept");
         QCOMPARE(QFileInfo(dir.settingsPath()).isSymLink(), kind != QLatin1String("pipe"));

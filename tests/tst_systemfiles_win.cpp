@@ -14,6 +14,25 @@ class TestSystemFiles : public QObject
     }
 
 private slots:
+    // A settings file deeper than 260 characters is saved and read back: Windows opens such paths
+    // in their extended form (\\?\), whether or not it lets programs use long paths otherwise.
+    void settingsFileDeeperThan260Characters()
+    {
+        QTemporaryDir dir;
+        QString deep = dir.path();
+        while (deep.size() < 300)
+            deep += QStringLiteral("/ein-ziemlich-langer-ordnername");
+        QVERIFY(QDir().mkpath(deep));
+        const QString file = deep + QStringLiteral("/Quobel.ok");
+        TStrings saved;
+        for (const char *line : {"GELESEN OK", "300", "40"})
+            saved.Add(QString::fromLatin1(line));
+        saved.SaveToFile(file);
+        TStrings read;
+        read.LoadFromFile(file);
+        QCOMPARE(read.List(), saved.List());
+    }
+
     // A read-only file is read, but not replaced: the error box says so, the window stays open
     // and the file is whole.
     void readOnlySettingsFileIsReadButNotReplaced()
@@ -31,7 +50,7 @@ private slots:
         w.form.show();
         click(w.form.PanExit);
         QCOMPARE(w.errors.messages,
-            QStringList {QStringLiteral("Cannot create file %1.").arg(w.dir.settingsPath())});
+            QStringList {QStringLiteral("Cannot create file %1.").arg(w.dir.shownSettingsPath())});
         QVERIFY2(w.form.isVisible(), "a failed save keeps the window open");
         QCOMPARE(w.dir.settings(), old);
     }
@@ -69,7 +88,7 @@ private slots:
         form.show();
         click(form.PanExit);
         QCOMPARE(errors.messages.last(),
-            QStringLiteral("Cannot create file %1.").arg(dir.settingsPath()));
+            QStringLiteral("Cannot create file %1.").arg(dir.shownSettingsPath()));
         QVERIFY2(form.isVisible(), "a failed save keeps the window open");
         CloseHandle(held);
         letGo.dismiss();

@@ -3,11 +3,18 @@
 #include "runtime/Exceptions.h"
 #include "runtime/RegularFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
+
+// A file's name as the system writes paths, in an error box: with backslashes on Windows.
+QString shownPath(const QString &fileName)
+{
+    return QDir::toNativeSeparators(fileName);
+}
 
 // The settings file the program writes is 18 bytes long; a file far larger than any text file of
 // lines is not a settings file, and reading it whole could take all the memory there is.
@@ -71,7 +78,7 @@ void TStrings::LoadFromFile(const QString &fileName)
     // would fill the memory. Anything else counts as unreadable.
     const std::optional<QByteArray> bytes = readRegularFile(fileName, largestReadableFile);
     if (!bytes)
-        throw EFOpenError(QStringLiteral("Cannot open file %1").arg(fileName));
+        throw EFOpenError(QStringLiteral("Cannot open file %1").arg(shownPath(fileName)));
     lines_ = splitLines(*bytes);
     changed();
 }
@@ -82,7 +89,7 @@ void TStrings::SaveToFile(const QString &fileName) const
     for (const QString &line : lines_)
         bytes += line.toLatin1() + "\r\n";
     const auto fail = [&fileName]() {
-        return EFCreateError(QStringLiteral("Cannot create file %1").arg(fileName));
+        return EFCreateError(QStringLiteral("Cannot create file %1").arg(shownPath(fileName)));
     };
     // Nothing but a regular file is written or replaced (not a pipe, a device or a folder).
     const QFileInfo existing(fileName);

@@ -1,12 +1,33 @@
 #include "RegularFile.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <windows.h>
+
+namespace {
+
+// The file's path in the form Windows opens at any length (\\?\), as Qt's own file access does:
+// a working folder deeper than 260 characters is no obstacle, whatever the system allows.
+QString extendedPath(const QString &fileName)
+{
+    const QString path
+        = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(fileName).absoluteFilePath()));
+    if (path.startsWith(QLatin1String("\\\\")))
+        return path.startsWith(QLatin1String("\\\\?\\"))
+            ? path
+            : QLatin1String("\\\\?\\UNC\\") + path.mid(2);
+    return QLatin1String("\\\\?\\") + path;
+}
+
+} // namespace
 
 std::optional<QByteArray> readRegularFile(const QString &fileName, qint64 limit)
 {
     // others may read the file meanwhile, not write it
-    const HANDLE file = CreateFileW(reinterpret_cast<const wchar_t *>(fileName.utf16()),
-        GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const QString path = extendedPath(fileName);
+    const HANDLE file = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), GENERIC_READ,
+        FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return std::nullopt;
     const auto closed = [file](std::optional<QByteArray> bytes) {

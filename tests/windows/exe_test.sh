@@ -1,6 +1,7 @@
 #!/bin/bash
 # What Windows sees of kwirlo.exe: a GUI program (no console window) that imports only DLLs every
-# 64-bit Windows 10 has, with its icon in the sizes Windows asks for and German version information.
+# 64-bit Windows 10 has, with its icon in the sizes Windows asks for, German version information
+# and a manifest: run as invoker, Windows 10 and 11, per-monitor DPI awareness (v2), long paths.
 # Usage: exe_test.sh KWIRLO_EXE VERSION
 set -euo pipefail
 exe="$1"
@@ -33,5 +34,13 @@ grep -q "\"ProductName\", \"Kwirlo\"" <<<"$resources" || fail "no product name"
 grep -q "\"ProductVersion\", \"$version\"" <<<"$resources" || fail "not version $version"
 grep -q '"FileDescription", L"Kwirlo \\x2013 Rechnen lernen' <<<"$resources" \
     || fail "no German description"
-[ "$failed" -eq 0 ] && echo "kwirlo.exe: GUI program, system DLLs only, icon and version $version"
+# the manifest: the resource of type 24 (RT_MANIFEST) with the id 1, which Windows reads
+manifest="$(wrestool -x --raw --type=24 --name=1 "$exe" 2>/dev/null || true)"
+[ -n "$manifest" ] || fail "no manifest"
+for part in 'level="asInvoker"' 'uiAccess="false"' \
+    'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"' '>PerMonitorV2</dpiAwareness>' \
+    '>true/pm</dpiAware>' '>true</longPathAware>'; do
+    grep -qF "$part" <<<"$manifest" || fail "the manifest lacks $part"
+done
+[ "$failed" -eq 0 ] && echo "kwirlo.exe: GUI program, system DLLs only, icon, version $version, manifest"
 exit "$failed"

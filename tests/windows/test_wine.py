@@ -21,6 +21,7 @@ from test_desktop import (ACKNOWLEDGED, BOUNDS, CHECK, EXIT, FUCHSIA, GREEN,  # 
                           MED_GRAY, NEW_TASK, OK, OUTER_SIZE, RED, RESULT, SELECTOR_FILL,
                           SELECTORS, SKY_BLUE, VERDICT_FILL, DesignedWindow)
 
+HERE = os.path.dirname(os.path.abspath(__file__))
 EXE = None
 TEMPLATE = None
 DPI = 96
@@ -402,6 +403,12 @@ class InstallerUnderWine(unittest.TestCase):
         self.assertFalse(os.path.exists(wine.user_folder("Desktop", "Kwirlo.lnk")),
                          "the desktop shortcut only on request")
         self.assertTrue(wine.registry_has(self.UNINSTALL_KEY), "listed under installed apps")
+        if os.environ.get("KWIRLO_SIGN_CERT"):
+            # the program and the uninstaller the installer wrote are signed
+            subprocess.run([os.path.join(HERE, "signature_test.sh"), os.environ["KWIRLO_SIGN_CERT"],
+                            os.environ["KWIRLO_SIGN_PASSWORD_FILE"],
+                            os.path.join(installed, "kwirlo.exe"),
+                            os.path.join(installed, "Uninstall.exe")], check=True)
 
         # started from its shortcut, Kwirlo keeps its settings in the shortcut's folder
         settings = os.path.join(settings_folder, "Quobel.ok")
