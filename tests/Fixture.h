@@ -41,6 +41,8 @@ struct AccessibleEvents
         QAccessible::Event type;
         QAccessible::Role role;
         QString name;
+        // a value change's new value
+        QVariant value;
     };
 
     AccessibleEvents()
@@ -65,6 +67,18 @@ struct AccessibleEvents
                 names << e.name;
         }
         return names;
+    }
+    // What UI Automation raises as a notification that Narrator and NVDA speak: the text values
+    // that notifications change to.
+    QStringList notified() const
+    {
+        QStringList texts;
+        for (const Event &e : events) {
+            if (e.type == QAccessible::ValueChanged && e.role == QAccessible::Notification
+                && e.value.typeId() == QMetaType::QString)
+                texts << e.value.toString();
+        }
+        return texts;
     }
     // The events of one type, by the objects' names.
     QStringList of(QAccessible::Event type) const
@@ -91,8 +105,13 @@ private:
     static void record(QAccessibleEvent *event)
     {
         const QAccessibleInterface *iface = event->accessibleInterface();
-        if (recording && iface)
-            recording->events.append({event->object(), event->type(), iface->role(), words(iface)});
+        if (!recording || !iface)
+            return;
+        QVariant value;
+        if (event->type() == QAccessible::ValueChanged)
+            value = static_cast<const QAccessibleValueChangeEvent *>(event)->value();
+        recording->events.append(
+            {event->object(), event->type(), iface->role(), words(iface), value});
     }
     // An object's name; for a notification, as a screen reader presents it: its name and the
     // labels inside it.

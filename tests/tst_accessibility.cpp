@@ -1,5 +1,6 @@
 #include "Fixture.h"
 #include "NoticeText.h"
+#include "ScreenReaderPath.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -316,7 +317,9 @@ private slots:
 
     // Orca speaks a notification as it shows: the task and each verdict show one, with the words
     // in a label inside it, which Orca also puts on the braille display; that Orca says and
-    // brailles them is checked by the desktop suite.
+    // brailles them is checked by the desktop suite. Where the system's screen readers hear a
+    // notification only through a text value it changes to (Narrator and NVDA, through UI
+    // Automation), each is also told so, once, with the same words.
     void taskAndVerdictsAreAnnounced_data()
     {
         QTest::addColumn<QStringList>("answers");
@@ -341,6 +344,7 @@ private slots:
         ScriptedRandom random({7, 5});
         QTest::mouseClick(w.form.PanNew, Qt::LeftButton);
         QCOMPARE(events.spoken(), QStringList {"7 plus 5"});
+        QCOMPARE(events.notified(), toldAsValues(QStringList {"7 plus 5"}));
         // The words are a label's, not the notification's name: Orca brailles only the labels,
         // and would drop a label that repeats the name.
         const QAccessibleInterface *notification
@@ -357,6 +361,7 @@ private slots:
             QTest::mouseClick(w.form.PanTry, Qt::LeftButton);
         }
         QCOMPARE(events.spoken(), spoken);
+        QCOMPARE(events.notified(), toldAsValues(spoken));
     }
 
     // Nothing is spoken without words: not as the window shows, not when a new task clears the
@@ -371,6 +376,7 @@ private slots:
         QTest::mouseClick(w.form.PanInfo, Qt::LeftButton);
         QTest::mouseClick(w.form.PanOK, Qt::LeftButton);
         QCOMPARE(events.spoken(), QStringList());
+        QCOMPARE(events.notified(), QStringList());
         showTask(w.form, "7", "+", "5", "12");
         click(w.form.PanTry);
         events.events.clear();

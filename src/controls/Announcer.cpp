@@ -1,5 +1,7 @@
 #include "Announcer.h"
 
+#include "ScreenReaders.h"
+
 #include <QLabel>
 
 Announcer::Announcer(QWidget *window)
@@ -19,8 +21,10 @@ void Announcer::Announce(const QString &text)
 {
     hide();
     words_->setText(text);
-    if (!text.isEmpty())
-        show();
+    if (text.isEmpty())
+        return;
+    show();
+    tellScreenReaders(this, text);
 }
 
 QString Announcer::Text() const

@@ -19,7 +19,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from xdesk import DEADLINE, Desktop, Timeout, rounded, start_process, wait_until  # noqa: E402
 from test_desktop import (ACKNOWLEDGED, BOUNDS, CHECK, EXIT, FUCHSIA, GREEN,  # noqa: E402
                           MED_GRAY, NEW_TASK, OK, OUTER_SIZE, RED, RESULT, SELECTOR_FILL,
-                          SELECTORS, SKY_BLUE, VERDICT_FILL, DesignedWindow)
+                          SELECTORS, SKY_BLUE, VERDICT_FILL, YELLOW, DesignedWindow)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXE = None
@@ -86,9 +86,11 @@ class WineDesktop:
                    WINEDLLOVERRIDES="mscoree,mshtml=")
         return env
 
-    def wine(self, argv):
-        subprocess.run(["wine"] + argv, env=self.environment(), check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+    def wine(self, argv, check=True):
+        """Runs a Windows program to its end; returns its exit code."""
+        return subprocess.run(["wine"] + argv, env=self.environment(), check=check,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                              timeout=120).returncode
 
     def start(self, workdir, command=None):
         """kwirlo.exe in workdir (its working directory, as a shortcut's "Start in" gives it), or
@@ -138,6 +140,11 @@ class Screen:
         columns = [x for x in range(SCREEN[0]) if self.at(x, middle) != BACKGROUND]
         return columns[0], top, columns[-1] - columns[0] + 1, bottom - top + 1
 
+
+    def count_of(self, colour):
+        """How many pixels of the screen have that colour."""
+        pixel = bytes((colour[2], colour[1], colour[0]))
+        return sum(1 for i in range(0, len(self.data), 4) if self.data[i:i + 3] == pixel)
 
     def centre_of(self, colour):
         """The middle of all the pixels of that colour (one control's fill), or None."""
@@ -378,9 +385,92 @@ class KwirloUnderWine(DesignedWindow, unittest.TestCase):
 
 class InstallerUnderWine(unittest.TestCase):
     """KwirloSetup installs silently for the user, its shortcut starts Kwirlo in a folder the user
-    may write, and uninstalling removes everything but the settings file."""
+    may write, and uninstalling removes everything but the settings file. It refuses a Windows
+    Kwirlo cannot run on, replaces or removes nothing while Kwirlo runs, and installed over an
+    older version keeps the settings and the shortcuts."""
 
     UNINSTALL_KEY = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kwirlo"
+    # the installer's exit codes: refused Windows, Kwirlo running
+    UNSUPPORTED = 3
+    RUNNING = 4
+
+    def installed(self, *parts):
+        return os.path.join(self.wine.user_folder("AppData", "Local", "Programs", "Kwirlo"), *parts)
+
+    def shortcut(self):
+        return self.wine.user_folder("AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
+                                     "Programs", "Kwirlo.lnk")
+
+    def settings(self):
+        return self.wine.user_folder("AppData", "Roaming", "Kwirlo", "Quobel.ok")
+
+    def uninstall(self):
+        """Runs the uninstaller in place (_?=), so that its exit code is its own; returns it."""
+        folder = self.installed()
+        windows_folder = subprocess.run(["winepath", "-w", folder], env=self.wine.environment(),
+                                        capture_output=True, text=True, check=True).stdout.strip()
+        return self.wine.wine([self.installed("Uninstall.exe"), "/S", "_?=" + windows_folder],
+                              check=False)
+
+    def start_from_shortcut(self):
+        program = self.wine.start(self.wine.desktop.home, ["start", "/unix", self.shortcut()])
+        wait_until(lambda: Screen(self.wine.desktop).window_rect(), "Kwirlo from its shortcut")
+        return program
+
+    def end_programs(self, program):
+        subprocess.run(["wineserver", "-k"], env=self.wine.environment())
+        program.wait(DEADLINE)
+
+    def test_refuses_a_windows_older_than_10_1809(self):
+        self.wine.wine(["winecfg", "-v", "win81"])
+        self.assertEqual(self.wine.wine([self.setup, "/S"], check=False), self.UNSUPPORTED)
+        self.assertFalse(os.path.exists(self.installed()), "nothing installed")
+        self.assertFalse(self.wine.registry_has(self.UNINSTALL_KEY))
+
+    def test_nothing_is_replaced_or_removed_while_kwirlo_runs(self):
+        self.wine.wine([self.setup, "/S"])
+        program = self.start_from_shortcut()
+        with open(self.installed("kwirlo.exe"), "rb") as f:
+            before = f.read()
+        self.assertEqual(self.wine.wine([self.setup, "/S"], check=False), self.RUNNING,
+                         "installing over a running Kwirlo")
+        self.assertEqual(self.uninstall(), self.RUNNING, "uninstalling a running Kwirlo")
+        with open(self.installed("kwirlo.exe"), "rb") as f:
+            self.assertEqual(f.read(), before, "the program left as it was")
+        self.assertTrue(os.path.isfile(self.shortcut()))
+        self.assertTrue(self.wine.registry_has(self.UNINSTALL_KEY), "still listed")
+        # closed, it goes
+        self.end_programs(program)
+        self.assertEqual(self.uninstall(), 0)
+        self.assertFalse(os.path.exists(self.installed("kwirlo.exe")))
+        self.assertFalse(self.wine.registry_has(self.UNINSTALL_KEY))
+
+    def test_installed_over_an_older_version(self):
+        """An older version's installer (made from the same script with an older number) is
+        replaced: the settings file and the shortcut stay and work, the entry shows the new
+        version."""
+        older = os.path.join(self.wine.desktop.home, "KwirloSetup-older.exe")
+        subprocess.run(["makensis", "-V1", "-INPUTCHARSET", "UTF8", "-DVERSION=1.0",
+                        f"-DSETUP_FILE={older}",
+                        os.path.join(os.path.dirname(EXE), "kwirlo.nsi")], check=True,
+                       stdout=subprocess.DEVNULL)
+        self.wine.wine([older, "/S"])
+        os.makedirs(os.path.dirname(self.settings()), exist_ok=True)
+        with open(self.settings(), "wb") as f:
+            f.write(settings_bytes(100, 150))
+        self.wine.wine([self.setup, "/S"])
+        version = subprocess.run(["wine", "reg", "query", self.UNINSTALL_KEY, "/v",
+                                  "DisplayVersion"], env=self.wine.environment(),
+                                 capture_output=True, text=True).stdout
+        self.assertNotIn("1.0", version)
+        with open(self.settings(), "rb") as f:
+            self.assertEqual(f.read(), settings_bytes(100, 150), "the settings kept")
+        # the shortcut starts the new program in the settings folder: acknowledged, no notice
+        program = self.start_from_shortcut()
+        wait_until(lambda: Screen(self.wine.desktop).centre_of(SKY_BLUE), "the window painted")
+        # the notice is the one large yellow area
+        self.assertLess(Screen(self.wine.desktop).count_of(YELLOW), 100_000, "the notice shown")
+        self.end_programs(program)
 
     def setUp(self):
         self.wine = WineDesktop()
