@@ -125,12 +125,12 @@ def end_marked(mark, grace=5.0):
                 pass
         end = time.monotonic() + grace
         while pids and time.monotonic() < end:
-            reap_adopted()
+            reap_adopted(pids)
             pids = [pid for pid in pids if os.path.exists(f"/proc/{pid}")
                     and not _zombie(pid)]
             if pids:
                 time.sleep(0.02)
-    reap_adopted()
+    reap_adopted(pids)
 
 
 def _zombie(pid):
@@ -141,15 +141,14 @@ def _zombie(pid):
         return False
 
 
-def reap_adopted():
-    """Collects the exit status of adopted daemons that have ended."""
-    while True:
+def reap_adopted(pids):
+    """Collects the exit status of those of the processes that are this one's children (adopted
+    daemons) and have ended; the children the test started itself are left to their Popen."""
+    for pid in pids:
         try:
-            pid, _ = os.waitpid(-1, os.WNOHANG)
+            os.waitpid(pid, os.WNOHANG)
         except ChildProcessError:
-            return
-        if pid == 0:
-            return
+            pass
 
 
 def end_process(proc, grace=5.0):
