@@ -1,10 +1,16 @@
 #include "Placement.h"
 
+#include <array>
+#include <cmath>
+
 namespace {
 
 // The part of the window a user needs to see to drag it back: the top strip of the frame.
 constexpr int titleBarHeight = 24;
 constexpr int titleBarMinimumVisible = 100;
+
+using Placement::toDevice;
+using Placement::toLogical;
 
 // Maps each coordinate of a point with the monitor's corner along that axis and its scale.
 QPoint alongCorner(QPoint point, const Monitor &monitor, int (*along)(int, int, qreal))
@@ -12,6 +18,61 @@ QPoint alongCorner(QPoint point, const Monitor &monitor, int (*along)(int, int, 
     const QPoint corner = monitor.device.topLeft();
     return QPoint(
         along(point.x(), corner.x(), monitor.scale), along(point.y(), corner.y(), monitor.scale));
+}
+
+DevicePoint deviceOn(QtPoint position, const Monitor &monitor)
+{
+    const auto along
+        = [](int qt, int corner, qreal scale) { return corner + toDevice(qt - corner, scale); };
+    return DevicePoint {alongCorner(position.at, monitor, along)};
+}
+
+// A monitor's rectangle in Qt's coordinates.
+QRect qtRect(const Monitor &monitor)
+{
+    return QRect(monitor.device.topLeft(),
+        QSize(toLogical(monitor.device.width(), monitor.scale),
+            toLogical(monitor.device.height(), monitor.scale)));
+}
+
+qint64 area(const QRect &rect)
+{
+    return rect.isEmpty() ? 0 : qint64(rect.width()) * rect.height();
+}
+
+// Where Qt puts a position of a window on a monitor, in device pixels: it maps it with the
+// monitor holding it in Qt's coordinates, the window's own looked at first, and with the window's
+// monitor where none holds it.
+DevicePoint qtToDevice(QtPoint position, const MonitorLayout &monitors, const Monitor &window)
+{
+    const Monitor *holder = &window;
+    if (!qtRect(window).contains(position.at)) {
+        for (const Monitor &monitor : monitors) {
+            if (qtRect(monitor).contains(position.at)) {
+                holder = &monitor;
+                break;
+            }
+        }
+    }
+    return deviceOn(position, *holder);
+}
+
+// The Qt positions near a point in device pixels, about a monitor's corner: each coordinate
+// scaled and rounded either way.
+QList<QPoint> qtNear(DevicePoint point, const Monitor &monitor)
+{
+    const QPoint corner = monitor.device.topLeft();
+    const auto near = [&monitor](int device, int corner) {
+        const qreal exact = (device - corner) / monitor.scale;
+        return std::array {corner + qRound(exact), corner + int(std::floor(exact)),
+            corner + int(std::ceil(exact))};
+    };
+    QList<QPoint> positions;
+    for (const int x : near(point.at.x(), corner.x())) {
+        for (const int y : near(point.at.y(), corner.y()))
+            positions.append(QPoint(x, y));
+    }
+    return positions;
 }
 
 } // namespace
@@ -33,39 +94,68 @@ QSize toDevice(QSize logical, qreal scale)
     return QSize(toDevice(logical.width(), scale), toDevice(logical.height(), scale));
 }
 
-DevicePoint toDevice(DesktopPoint place, const Monitor &monitor)
+qreal desktopScale(const MonitorLayout &monitors)
 {
-    return DevicePoint {
-        QPoint(toDevice(place.at.x(), monitor.scale), toDevice(place.at.y(), monitor.scale))};
+    return monitors.isEmpty() ? 1 : monitors.first().scale;
 }
 
-DesktopPoint toDesktop(DevicePoint point, const Monitor &monitor)
+DevicePoint toDevice(DesktopPoint place, const MonitorLayout &monitors)
 {
-    return DesktopPoint {
-        QPoint(toLogical(point.at.x(), monitor.scale), toLogical(point.at.y(), monitor.scale))};
+    const qreal scale = desktopScale(monitors);
+    return DevicePoint {QPoint(toDevice(place.at.x(), scale), toDevice(place.at.y(), scale))};
 }
 
-QtPoint toQt(DesktopPoint place, const Monitor &monitor)
+DesktopPoint toDesktop(DevicePoint point, const MonitorLayout &monitors)
 {
-    // Qt keeps a monitor's corner in device pixels and scales only what lies beyond it.
-    const auto along = [](int desktop, int corner, qreal scale) {
-        return corner + toLogical(toDevice(desktop, scale) - corner, scale);
-    };
-    return QtPoint {alongCorner(place.at, monitor, along)};
+    const qreal scale = desktopScale(monitors);
+    return DesktopPoint {QPoint(toLogical(point.at.x(), scale), toLogical(point.at.y(), scale))};
 }
 
-DesktopPoint fromQt(QtPoint position, const Monitor &monitor)
+std::optional<qsizetype> monitorOf(const QRect &outer, const MonitorLayout &monitors)
 {
-    const auto along = [](int qt, int corner, qreal scale) {
-        return toLogical(corner + toDevice(qt - corner, scale), scale);
-    };
-    return DesktopPoint {alongCorner(position.at, monitor, along)};
+    if (monitors.isEmpty())
+        return std::nullopt;
+    const QRect device(toDevice(DesktopPoint {outer.topLeft()}, monitors).at,
+        toDevice(outer.size(), desktopScale(monitors)));
+    qsizetype largest = 0;
+    for (qsizetype i = 1; i < monitors.size(); ++i) {
+        if (area(monitors[i].device.intersected(device))
+            > area(monitors[largest].device.intersected(device)))
+            largest = i;
+    }
+    return largest;
 }
 
-QRect desktopArea(const Monitor &monitor)
+QtPoint toQt(DesktopPoint place, const MonitorLayout &monitors, const Monitor &window)
+{
+    // Of the positions near the place about each monitor, the window's first: one that Qt puts
+    // at the place's device pixel; else one inside its desktop unit; else the nearest about the
+    // window's monitor. A monitor's corner is rarely a whole number of logical pixels from the
+    // desktop's origin, so a position Qt maps with another monitor can be the exact one.
+    const DevicePoint point = toDevice(place, monitors);
+    std::optional<QPoint> inUnit;
+    MonitorLayout about {window};
+    about.append(monitors);
+    for (const Monitor &monitor : std::as_const(about)) {
+        for (const QPoint position : qtNear(point, monitor)) {
+            const DevicePoint device = qtToDevice(QtPoint {position}, monitors, window);
+            if (device.at == point.at)
+                return QtPoint {position};
+            if (!inUnit && toDesktop(device, monitors).at == place.at)
+                inUnit = position;
+        }
+    }
+    return QtPoint {inUnit.value_or(qtNear(point, window).first())};
+}
+
+DesktopPoint fromQt(QtPoint position, const MonitorLayout &monitors, const Monitor &window)
+{
+    return toDesktop(qtToDevice(position, monitors, window), monitors);
+}
+
+QRect desktopArea(const Monitor &monitor, qreal scale)
 {
     const QPoint corner = monitor.device.topLeft();
-    const qreal scale = monitor.scale;
     const QPoint offset = monitor.available.topLeft() - corner;
     const QPoint topLeft(toLogical(corner.x(), scale) + toLogical(offset.x(), scale),
         toLogical(corner.y(), scale) + toLogical(offset.y(), scale));
@@ -78,7 +168,7 @@ bool titleBarOnMonitor(const QRect &outer, const MonitorLayout &monitors)
 {
     const QRect titleBar(outer.left(), outer.top(), outer.width(), titleBarHeight);
     for (const Monitor &monitor : monitors) {
-        const QRect area = desktopArea(monitor);
+        const QRect area = desktopArea(monitor, desktopScale(monitors));
         const QRect seen = area.intersected(titleBar);
         if (titleBar.top() >= area.top() && seen.height() == titleBarHeight
             && seen.width() >= qMin(titleBarMinimumVisible, outer.width()))
@@ -91,7 +181,7 @@ DesktopPoint shownPlace(const QRect &outer, const MonitorLayout &monitors)
 {
     if (titleBarOnMonitor(outer, monitors) || monitors.isEmpty())
         return DesktopPoint {outer.topLeft()};
-    const QRect area = desktopArea(monitors.first());
+    const QRect area = desktopArea(monitors.first(), desktopScale(monitors));
     QRect centred = outer;
     centred.moveCenter(area.center());
     // a window larger than the monitor keeps its title bar at the top

@@ -5,11 +5,14 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
 // Where a top-level window goes, as pure functions of the monitors and the window's outer size.
 // A place is given in one of three coordinate systems, each a point type of its own so that they
 // cannot be mixed: the desktop's device pixels, which the window system counts; desktop units,
-// device pixels divided by the display scale, in which Top and Left are given; and Qt's, which
-// counts a window's position on a monitor from that monitor's corner, scaled by its scale.
+// device pixels divided by the primary monitor's scale, in which Top and Left are given, one
+// place for one pair of numbers however the monitors' scales differ; and Qt's, which counts a
+// window's position from the corner of the monitor holding it, scaled by that monitor's scale.
 struct DevicePoint
 {
     QPoint at;
@@ -41,15 +44,23 @@ int toDevice(int logical, qreal scale);
 int toLogical(int device, qreal scale);
 QSize toDevice(QSize logical, qreal scale);
 
-// A place in desktop units and in device pixels, on a monitor.
-DevicePoint toDevice(DesktopPoint place, const Monitor &monitor);
-DesktopPoint toDesktop(DevicePoint point, const Monitor &monitor);
-// The position Qt takes for a place in desktop units on a monitor, and back.
-QtPoint toQt(DesktopPoint place, const Monitor &monitor);
-DesktopPoint fromQt(QtPoint position, const Monitor &monitor);
+// The scale desktop units are counted in: the primary monitor's, the one the system gives a
+// program that follows no monitor's own; 1 without monitors.
+qreal desktopScale(const MonitorLayout &monitors);
+// A place in desktop units and in device pixels.
+DevicePoint toDevice(DesktopPoint place, const MonitorLayout &monitors);
+DesktopPoint toDesktop(DevicePoint point, const MonitorLayout &monitors);
+// The monitor a window with that outer frame in desktop units is shown on: the one holding the
+// largest part of it, as the system counts it, else the primary one; none without monitors.
+std::optional<qsizetype> monitorOf(const QRect &outer, const MonitorLayout &monitors);
+// The position Qt takes for a place in desktop units, for a window on one of the monitors, and
+// back. Qt maps a position with the monitor that holds it in its own coordinates, looking at the
+// window's monitor first, and with the window's monitor where none does.
+QtPoint toQt(DesktopPoint place, const MonitorLayout &monitors, const Monitor &window);
+DesktopPoint fromQt(QtPoint position, const MonitorLayout &monitors, const Monitor &window);
 
-// The part of a monitor that windows are placed in, in desktop units.
-QRect desktopArea(const Monitor &monitor);
+// The part of a monitor that windows are placed in, in the desktop units of a desktop scale.
+QRect desktopArea(const Monitor &monitor, qreal desktopScale);
 // Whether the top strip of an outer frame in desktop units, which a user needs to drag the
 // window back, is on a monitor.
 bool titleBarOnMonitor(const QRect &outer, const MonitorLayout &monitors);

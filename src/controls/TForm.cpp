@@ -56,17 +56,22 @@ QSize clientSize(QSize outer, const QMargins &frame, qreal ratio)
 
 } // namespace
 
+QList<QScreen *> TForm::screens()
+{
+    QList<QScreen *> screens = QGuiApplication::screens();
+    // the primary one first
+    if (QScreen *primary = QGuiApplication::primaryScreen()) {
+        screens.removeOne(primary);
+        screens.prepend(primary);
+    }
+    return screens;
+}
+
 MonitorLayout TForm::Monitors()
 {
     MonitorLayout monitors;
-    const QScreen *primary = QGuiApplication::primaryScreen();
-    if (primary)
-        monitors.append(described(primary));
-    const auto screens = QGuiApplication::screens();
-    for (const QScreen *screen : screens) {
-        if (screen != primary)
-            monitors.append(described(screen));
-    }
+    for (const QScreen *screen : screens())
+        monitors.append(described(screen));
     return monitors;
 }
 
@@ -133,10 +138,9 @@ DesktopPoint TForm::outerCorner() const
         corner = native_->framing() == NativeWindow::Framing::Framed ? native_->outerCorner()
                                                                      : native_->clientCorner();
     }
-    const std::optional<Monitor> on = monitor();
-    if (!corner || !on)
+    if (!corner)
         return desktopPosition(QtPoint {frameGeometry().topLeft()});
-    return toDesktop(DevicePoint {*corner}, *on);
+    return toDesktop(DevicePoint {*corner}, Monitors());
 }
 
 int TForm::Width() const
@@ -255,13 +259,13 @@ std::optional<Monitor> TForm::monitor() const
 QtPoint TForm::qtPosition(DesktopPoint place) const
 {
     const std::optional<Monitor> on = monitor();
-    return on ? toQt(place, *on) : QtPoint {place.at};
+    return on ? toQt(place, Monitors(), *on) : QtPoint {place.at};
 }
 
 DesktopPoint TForm::desktopPosition(QtPoint position) const
 {
     const std::optional<Monitor> on = monitor();
-    return on ? fromQt(position, *on) : DesktopPoint {position.at};
+    return on ? fromQt(position, Monitors(), *on) : DesktopPoint {position.at};
 }
 
 void TForm::ShowOnScreen()
@@ -276,6 +280,15 @@ void TForm::ShowOnScreen()
 
 void TForm::showAt(const QRect &outer)
 {
+    // On a monitor of another scale than the one it would be made on, the native window is made
+    // on the monitor it is shown on, at that monitor's scale, so that it never crosses to another
+    // scale before it first shows: Qt makes it on the monitor its position lies on.
+    const MonitorLayout monitors = Monitors();
+    const std::optional<qsizetype> on = monitorOf(outer, monitors);
+    if (on && !qFuzzyCompare(monitors.at(*on).scale, devicePixelRatioF())) {
+        setScreen(screens().at(*on));
+        move(toQt(DesktopPoint {outer.topLeft()}, monitors, monitors.at(*on)).at);
+    }
     // A frame known beforehand is taken off, so the window appears at its outer size at once;
     // otherwise the frame is taken off as soon as it is known.
     const QMargins frame = native_->frameToCome();
@@ -298,9 +311,6 @@ void TForm::showAt(const QRect &outer)
     // manager's answer was read: on a busy machine the window came up a device pixel off, or on
     // another monitor.
     setGeometry(handle->geometry());
-    const std::optional<Monitor> on = monitor();
-    const DevicePoint corner
-        = on ? toDevice(DesktopPoint {outer.topLeft()}, *on) : DevicePoint {outer.topLeft()};
-    followFrame(outer.size(), corner);
+    followFrame(outer.size(), toDevice(DesktopPoint {outer.topLeft()}, monitors));
     show();
 }

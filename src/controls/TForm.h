@@ -10,9 +10,12 @@
 #include <optional>
 
 class NativeWindow;
+class QScreen;
 
-// A top-level window. Top, Left, Width and Height are its outer frame in desktop units, so that at
-// scale 1 they are the screen's pixels and at scale 2 half of them.
+// A top-level window. Top and Left are its outer corner in desktop units: the desktop's pixels
+// divided by the primary monitor's scale, so that at scale 1 they are the screen's pixels and at
+// scale 2 half of them, one place on any monitor. Width and Height are its outer size in the
+// logical pixels of the monitor it is on, so that it keeps its size on a monitor of another scale.
 class TForm : public TControl<QWidget>
 {
     Q_OBJECT
@@ -56,6 +59,8 @@ protected:
     void DoCreate();
 
 private:
+    // Qt's screens, in the order of Monitors().
+    static QList<QScreen *> screens();
     // The frame around the client area in device pixels: as the window system tells it once the
     // window is shown, else as Qt measured it. The window system counts device pixels; whole
     // logical pixels cannot always express a frame edge at a fractional or even an integer scale
@@ -70,8 +75,8 @@ private:
     void placeAt(DesktopPoint place);
     // The monitor the window is on, else the primary one; none without monitors.
     std::optional<Monitor> monitor() const;
-    // The position Qt takes for a place in desktop units, about the window's monitor; the place as
-    // it is without a monitor.
+    // The position Qt takes for a place in desktop units, for the window on its monitor; the place
+    // as it is without a monitor.
     QtPoint qtPosition(DesktopPoint place) const;
     // And back.
     DesktopPoint desktopPosition(QtPoint position) const;

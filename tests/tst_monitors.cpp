@@ -1,0 +1,139 @@
+#include "Fixture.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QScreen>
+#include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformwindow.h>
+
+Q_DECLARE_METATYPE(Monitor)
+
+class QOffscreenPlatformNativeInterface;
+
+namespace {
+
+// Monitors in the desktop's device pixels, each at its scale, as Windows shows them to a program
+// that follows each monitor's scale.
+Monitor monitor(int x, int y, int width, int height, qreal scale)
+{
+    const QRect device(x, y, width, height);
+    return Monitor {device, device, scale};
+}
+const Monitor at100 = monitor(0, 0, 1920, 1080, 1);
+const Monitor at150 = monitor(0, 0, 2880, 1620, 1.5);
+const Monitor at125 = monitor(0, 0, 2400, 1350, 1.25);
+
+// Qt's offscreen platform gets these monitors, the primary one first; those it had are unplugged.
+// Its windows get no frame: the frame it makes up, 2 device pixels wide, is no whole number of
+// logical pixels at 150 %, and Qt's own frame geometry, which it reports, would round it.
+void plugIn(const MonitorLayout &monitors)
+{
+    // new names, so that each monitor is a new one
+    static int generation = 0;
+    ++generation;
+    QJsonArray screens;
+    for (qsizetype i = 0; i < monitors.size(); ++i) {
+        const QRect &device = monitors[i].device;
+        screens.append(QJsonObject {
+            {"name", QStringLiteral("monitor %1.%2").arg(generation).arg(i)}, {"x", device.x()},
+            {"y", device.y()}, {"width", device.width()}, {"height", device.height()},
+            {"logicalDpi", qRound(96 * monitors[i].scale)}, {"logicalBaseDpi", 96}});
+    }
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    using SetConfiguration = void (*)(const QJsonObject &, QOffscreenPlatformNativeInterface *);
+    const auto setConfiguration = reinterpret_cast<SetConfiguration>(
+        native->nativeResourceForIntegration("setConfiguration"));
+    QVERIFY(setConfiguration);
+    setConfiguration(QJsonObject {{"screens", screens}, {"windowFrameMargins", false}},
+        reinterpret_cast<QOffscreenPlatformNativeInterface *>(native));
+    QCOMPARE(QGuiApplication::screens().size(), monitors.size());
+}
+
+QByteArray settingsAt(QPoint place)
+{
+    return QStringLiteral("GELESEN OK\r\n%1\r\n%2\r\n").arg(place.y()).arg(place.x()).toLatin1();
+}
+
+} // namespace
+
+// The real window on monitors of different scales, placed through Qt's own high-DPI mapping:
+// Top and Left are one place on any monitor, the window comes back there and on that monitor at
+// its scale, start after start, and a place on no monitor is centred on the primary one.
+class TestMonitors : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void comesBackWhereItWasLeft_data()
+    {
+        QTest::addColumn<MonitorLayout>("monitors");
+        QTest::addColumn<QPoint>("stored");
+        QTest::addColumn<QPoint>("shown");
+        QTest::addColumn<int>("on");
+        QTest::newRow("equal scales, the second monitor")
+            << MonitorLayout {at150, monitor(2880, 0, 2880, 1620, 1.5)} << QPoint(2120, 100)
+            << QPoint(2120, 100) << 1;
+        QTest::newRow("100 % and 150 % at its right, on the 100 %")
+            << MonitorLayout {at100, monitor(1920, 0, 2880, 1620, 1.5)} << QPoint(100, 100)
+            << QPoint(100, 100) << 0;
+        QTest::newRow("100 % and 150 % at its right, on the 150 %")
+            << MonitorLayout {at100, monitor(1920, 0, 2880, 1620, 1.5)} << QPoint(2001, 101)
+            << QPoint(2001, 101) << 1;
+        QTest::newRow("150 % and 100 % at its right, on the 100 %")
+            << MonitorLayout {at150, monitor(2880, 0, 1920, 1080, 1)} << QPoint(2054, 61)
+            << QPoint(2054, 61) << 1;
+        QTest::newRow("100 % and 150 % at its left, negative")
+            << MonitorLayout {at100, monitor(-2880, 0, 2880, 1620, 1.5)} << QPoint(-2001, 45)
+            << QPoint(-2001, 45) << 1;
+        QTest::newRow("150 % and 100 % above it, negative")
+            << MonitorLayout {at150, monitor(0, -1080, 1920, 1080, 1)} << QPoint(101, -601)
+            << QPoint(101, -601) << 1;
+        QTest::newRow("125 % and 200 % at its right, on the 200 %")
+            << MonitorLayout {at125, monitor(2400, 0, 3840, 2160, 2)} << QPoint(2003, 80)
+            << QPoint(2003, 80) << 1;
+        QTest::newRow("on a 150 % monitor since unplugged")
+            << MonitorLayout {at100} << QPoint(2001, 101) << QPoint(615, 292) << 0;
+        QTest::newRow("on a 100 % monitor since unplugged, the primary at 150 %")
+            << MonitorLayout {at150} << QPoint(2054, 61) << QPoint(615, 292) << 0;
+    }
+    void comesBackWhereItWasLeft()
+    {
+        QFETCH(MonitorLayout, monitors);
+        QFETCH(QPoint, stored);
+        QFETCH(QPoint, shown);
+        QFETCH(int, on);
+        plugIn(monitors);
+        const qreal scale = monitors[on].scale;
+        QByteArray settings = settingsAt(stored);
+        for (int start = 1; start <= 3; ++start) {
+            Window w(settings);
+            w.form.ShowOnScreen();
+            QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+            // made on its monitor, at that monitor's scale, at the design's size there
+            QWindow *window = w.form.windowHandle();
+            // (Qt's offscreen platform leaves a window on the screen it was made on when it is
+            // moved; on monitors of one scale either is right)
+            if (!qFuzzyCompare(scale, monitors.first().scale))
+                QCOMPARE(window->screen(), QGuiApplication::screens().at(on));
+            QCOMPARE(w.form.devicePixelRatioF(), scale);
+            // its frame where Qt put it in device pixels is the place asked for
+            const QMargins frame = window->handle()->frameMargins();
+            const QPoint corner
+                = window->handle()->geometry().topLeft() - QPoint(frame.left(), frame.top());
+            QCOMPARE(Placement::toDesktop(DevicePoint {corner}, monitors).at, shown);
+            QCOMPARE(QPoint(w.form.Left(), w.form.Top()), shown);
+            // the timer keeps the design's size in that monitor's logical pixels
+            w.form.Timer1Timer(&w.form);
+            QCOMPARE(QSize(w.form.Width(), w.form.Height()), QSize(689, 496));
+            QCOMPARE(
+                window->handle()->geometry().size(), Placement::toDevice(w.form.size(), scale));
+            click(w.form.PanExit);
+            settings = w.dir.settings();
+            QCOMPARE(settings, settingsAt(shown));
+        }
+    }
+};
+
+KWIRLO_TEST_MAIN(TestMonitors)
+#include "tst_monitors.moc"
