@@ -82,8 +82,8 @@ void TForm1::FormCreate(TObject *Sender)
 
 void TForm1::PanExitClick(TObject *)
 {
-    MemOK->Lines()->SaveToFile(SettingsFileName());
-    Close();
+    // closed once saved, which may take a moment where the file is held
+    MemOK->Lines()->SaveToFile(SettingsFileName(), [this] { Close(); });
 }
 
 void TForm1::EdiMax1AddSubKeyPress(TObject *, QChar &Key)

@@ -8,9 +8,29 @@ class TestSystemFiles : public QObject
 {
     Q_OBJECT
 
+    // how long a save that tries again for about two seconds is waited for, at most
+    static constexpr int patience = 30000;
+
     static std::wstring native(const QString &path)
     {
         return QDir::toNativeSeparators(path).toStdWString();
+    }
+    // The files in the working folder: a save leaves no file of its own beside the settings file.
+    static QStringList files(const WorkDir &dir)
+    {
+        return QDir(dir.dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
+    // Programs that hold the settings file open without letting it be replaced.
+    static void holders()
+    {
+        QTest::addColumn<DWORD>("access");
+        QTest::addColumn<DWORD>("sharing");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("a virus scanner reading, letting others read and write")
+            << DWORD(GENERIC_READ) << DWORD(FILE_SHARE_READ | FILE_SHARE_WRITE) << true;
+        QTest::newRow("an editor writing, letting others read")
+            << DWORD(GENERIC_READ | GENERIC_WRITE) << DWORD(FILE_SHARE_READ) << false;
+        QTest::newRow("a program letting nobody in") << DWORD(GENERIC_READ) << DWORD(0) << false;
     }
 
 private slots:
@@ -33,8 +53,8 @@ private slots:
         QCOMPARE(read.List(), saved.List());
     }
 
-    // A read-only file is read, but not replaced: the error box says so, the window stays open
-    // and the file is whole.
+    // A read-only file is read, but not replaced: after the save has tried again for a moment, the
+    // error box says so, the window stays open and the file is whole.
     void readOnlySettingsFileIsReadButNotReplaced()
     {
         const QByteArray old("GELESEN OK\r\n300\r\n40\r\n");
@@ -49,25 +69,18 @@ private slots:
 
         w.form.show();
         click(w.form.PanExit);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.form.MemOK->Lines()->Saving(), patience);
         QCOMPARE(w.errors.messages,
             QStringList {QStringLiteral("Cannot create file %1.").arg(w.dir.shownSettingsPath())});
         QVERIFY2(w.form.isVisible(), "a failed save keeps the window open");
         QCOMPARE(w.dir.settings(), old);
+        QCOMPARE(files(w.dir), QStringList {QStringLiteral("Quobel.ok")});
     }
 
-    // Another program holds the file open without letting it be deleted, so it cannot be
-    // replaced: the save fails whole, and once the file is let go, the next save succeeds.
-    void settingsFileHeldOpen_data()
-    {
-        QTest::addColumn<DWORD>("access");
-        QTest::addColumn<DWORD>("sharing");
-        QTest::addColumn<bool>("readable");
-        QTest::newRow("a virus scanner reading, letting others read and write")
-            << DWORD(GENERIC_READ) << DWORD(FILE_SHARE_READ | FILE_SHARE_WRITE) << true;
-        QTest::newRow("an editor writing, letting others read")
-            << DWORD(GENERIC_READ | GENERIC_WRITE) << DWORD(FILE_SHARE_READ) << false;
-        QTest::newRow("a program letting nobody in") << DWORD(GENERIC_READ) << DWORD(0) << false;
-    }
+    // Another program holds the file open without letting it be replaced, for longer than the
+    // save tries again (about two seconds): the save fails whole, with the error box, and leaves
+    // nothing beside the file; once the file is let go, the next save succeeds.
+    void settingsFileHeldOpen_data() { holders(); }
     void settingsFileHeldOpen()
     {
         QFETCH(DWORD, access);
@@ -84,15 +97,22 @@ private slots:
         form.Timer1->setEnabled(false);
         QCOMPARE(errors.messages, readable ? QStringList() : cannotOpen(dir));
         verifyNoticeShown(form, !readable);
+        int refusals = 0;
+        const SaveFault counted(
+            [&refusals](TSaveStep step) { refusals += step == TSaveStep::Refused; });
 
         form.show();
         click(form.PanExit);
+        QVERIFY2(form.isVisible(), "the window waits for the save");
+        QTRY_VERIFY_WITH_TIMEOUT(!form.MemOK->Lines()->Saving(), patience);
+        QCOMPARE(refusals, 20);
         QCOMPARE(errors.messages.last(),
             QStringLiteral("Cannot create file %1.").arg(dir.shownSettingsPath()));
         QVERIFY2(form.isVisible(), "a failed save keeps the window open");
         CloseHandle(held);
         letGo.dismiss();
         QCOMPARE(dir.settings(), old);
+        QCOMPARE(files(dir), QStringList {QStringLiteral("Quobel.ok")});
 
         errors.messages.clear();
         click(form.PanExit);
@@ -100,6 +120,48 @@ private slots:
         QVERIFY(!form.isVisible());
         // what was read is written back; nothing, where nothing could be read
         QCOMPARE(dir.settings(), readable ? old : QByteArray());
+    }
+
+    // A program that lets go of the file a moment later, as a virus scanner does after about
+    // 300 ms, is waited for while the window goes on answering: the file is saved, no box shows,
+    // the window closes, and nothing is left beside the file.
+    void settingsFileHeldForAMoment_data() { holders(); }
+    void settingsFileHeldForAMoment()
+    {
+        QFETCH(DWORD, access);
+        QFETCH(DWORD, sharing);
+        QFETCH(bool, readable);
+        WorkDir dir(QByteArray("GELESEN OK\r\n300\r\n40\r\n"));
+        HANDLE held = CreateFileW(native(dir.settingsPath()).c_str(), access, sharing, nullptr,
+            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        QVERIFY(held != INVALID_HANDLE_VALUE);
+        const auto letGo = [&held] {
+            if (held != INVALID_HANDLE_VALUE)
+                CloseHandle(std::exchange(held, INVALID_HANDLE_VALUE));
+        };
+        const auto atEnd = qScopeGuard(letGo);
+        ErrorRecorder errors;
+        TForm1 form;
+        form.Timer1->setEnabled(false);
+        form.show();
+        form.move(60, 20);
+        form.Timer1Timer(&form);
+        // let go of after the third refusal, 300 ms into the save
+        int refusals = 0;
+        const SaveFault scanner([&refusals, &letGo](TSaveStep step) {
+            if (step == TSaveStep::Refused && ++refusals == 3)
+                letGo();
+        });
+
+        click(form.PanExit);
+        QVERIFY2(form.isVisible(), "the window waits for the save");
+        QVERIFY(form.MemOK->Lines()->Saving());
+        QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), patience);
+        QCOMPARE(refusals, 3);
+        QCOMPARE(errors.messages, readable ? QStringList() : cannotOpen(dir));
+        QCOMPARE(
+            dir.settings(), readable ? QByteArray("GELESEN OK\r\n20\r\n60\r\n") : QByteArray());
+        QCOMPARE(files(dir), QStringList {QStringLiteral("Quobel.ok")});
     }
 };
 

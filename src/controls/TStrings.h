@@ -1,16 +1,24 @@
 #pragma once
 
 #include <QStringList>
-#include <functional>
 
-// The steps of a save, where a fault can be made to strike (tests).
-enum class TSaveStep { Opened, Written, Committed };
+#include <functional>
+#include <memory>
+
+// The steps of a save, where a fault can be made to strike (tests); Refused: a try the system
+// refused for a moment.
+enum class TSaveStep { Opened, Written, Committed, Refused };
 
 // An ordered list of text lines, numbered from 0, that can be loaded from and saved to an 8-bit
 // text file.
 class TStrings
 {
 public:
+    TStrings();
+    ~TStrings();
+    TStrings(const TStrings &) = delete;
+    TStrings &operator=(const TStrings &) = delete;
+
     int Count() const { return int(lines_.size()); }
     // "" when there is no line i
     QString Strings(int i) const;
@@ -24,9 +32,15 @@ public:
     // Throws EFOpenError when the file cannot be opened, is not a regular file or is larger than
     // 1 MiB.
     void LoadFromFile(const QString &fileName);
-    // Writes every line followed by CR LF. The file is replaced whole or not at all; throws
-    // EFCreateError when it cannot be written.
-    void SaveToFile(const QString &fileName) const;
+    // Writes every line followed by CR LF, then runs then. The file is replaced whole or not at
+    // all. Where the system refuses the replace for a moment (a file held open by a virus scanner,
+    // an indexer or a backup), it is tried again, for about two seconds in all, while the event
+    // loop runs on; a save still waiting is given up for a newer one. Throws EFCreateError when
+    // the file cannot be written at once; when the last try fails, reports EFCreateError through
+    // the error box.
+    void SaveToFile(const QString &fileName, std::function<void()> then = {});
+    // Whether a save waits to be tried again.
+    bool Saving() const;
 
     void setOnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
 
@@ -36,8 +50,11 @@ public:
     static void setSaveFault(SaveFault fault);
 
 private:
+    struct PendingSave;
     void changed();
+    void retrySave();
 
     QStringList lines_;
     std::function<void()> onChange_;
+    std::unique_ptr<PendingSave> pending_;
 };
