@@ -285,7 +285,8 @@ void TForm::showAt(const QRect &outer)
     // scale before it first shows: Qt makes it on the monitor its position lies on.
     const MonitorLayout monitors = Monitors();
     const std::optional<qsizetype> on = monitorOf(outer, monitors);
-    if (on && !qFuzzyCompare(monitors.at(*on).scale, devicePixelRatioF())) {
+    const std::optional<Monitor> madeOn = monitor();
+    if (on && madeOn && !qFuzzyCompare(monitors.at(*on).scale, madeOn->scale)) {
         setScreen(screens().at(*on));
         move(toQt(DesktopPoint {outer.topLeft()}, monitors, monitors.at(*on)).at);
     }
