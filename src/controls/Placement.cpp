@@ -12,19 +12,13 @@ constexpr int titleBarMinimumVisible = 100;
 using Placement::toDevice;
 using Placement::toLogical;
 
-// Maps each coordinate of a point with the monitor's corner along that axis and its scale.
-QPoint alongCorner(QPoint point, const Monitor &monitor, int (*along)(int, int, qreal))
-{
-    const QPoint corner = monitor.device.topLeft();
-    return QPoint(
-        along(point.x(), corner.x(), monitor.scale), along(point.y(), corner.y(), monitor.scale));
-}
-
+// Qt keeps a monitor's corner in device pixels and scales only what lies beyond it.
 DevicePoint deviceOn(QtPoint position, const Monitor &monitor)
 {
-    const auto along
-        = [](int qt, int corner, qreal scale) { return corner + toDevice(qt - corner, scale); };
-    return DevicePoint {alongCorner(position.at, monitor, along)};
+    const QPoint corner = monitor.device.topLeft();
+    const QPoint beyond = position.at - corner;
+    return DevicePoint {
+        corner + QPoint(toDevice(beyond.x(), monitor.scale), toDevice(beyond.y(), monitor.scale))};
 }
 
 // A monitor's rectangle in Qt's coordinates.

@@ -143,34 +143,21 @@ TStrings::~TStrings() = default;
 
 void TStrings::SaveToFile(const QString &fileName, std::function<void()> then)
 {
-    // a save still waiting is given up; its timer may be delivering the timeout that runs this
-    if (pending_) {
-        pending_->timer.stop();
-        pending_->then = {};
-    }
-    QByteArray bytes;
-    for (const QString &line : lines_)
-        bytes += line.toLatin1() + "\r\n";
-    const Attempt attempt = attemptSave(fileName, bytes);
-    if (attempt == Attempt::Saved) {
-        if (then)
-            then();
-        return;
-    }
-    if (attempt == Attempt::Failed || !replaceRefusedForAMoment(fileName))
-        throw cannotCreate(fileName);
-    reached(TSaveStep::Refused);
     if (!pending_) {
         pending_ = std::make_unique<PendingSave>();
         pending_->timer.setInterval(saveRetryInterval);
         QObject::connect(&pending_->timer, &QTimer::timeout,
-            [this] { Application::dispatch([this] { retrySave(); }); });
+            [this] { Application::dispatch([this] { trySave(); }); });
     }
+    // a save still waiting is given up for this one
+    QByteArray bytes;
+    for (const QString &line : lines_)
+        bytes += line.toLatin1() + "\r\n";
     pending_->fileName = fileName;
     pending_->bytes = bytes;
     pending_->then = std::move(then);
-    pending_->triesLeft = saveTries - 1;
-    pending_->timer.start();
+    pending_->triesLeft = saveTries;
+    trySave();
 }
 
 bool TStrings::Saving() const
@@ -178,7 +165,7 @@ bool TStrings::Saving() const
     return pending_ && pending_->timer.isActive();
 }
 
-void TStrings::retrySave()
+void TStrings::trySave()
 {
     // stopped while it tries, so that a try that throws ends the save
     PendingSave &save = *pending_;

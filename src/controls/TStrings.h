@@ -52,7 +52,8 @@ public:
 private:
     struct PendingSave;
     void changed();
-    void retrySave();
+    // One try of the save waiting; the next one is timed where it was refused for a moment.
+    void trySave();
 
     QStringList lines_;
     std::function<void()> onChange_;
