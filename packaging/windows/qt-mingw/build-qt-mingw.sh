@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Builds a static, release, Widgets-only Qt 6.4.2 for 64-bit Windows (x86_64-w64-mingw32) from
-# Debian 12's own qt6-base source package, with Debian's Qt 6.4.2 as the host Qt (moc, rcc, uic).
-# Nothing is downloaded but Debian packages.
+# Builds a static, release, Widgets-only Qt 6.4.2 for 64-bit Windows (x86_64-w64-mingw32), or with
+# QT_MINGW_ARCH=i686 for 32-bit Windows (i686-w64-mingw32), from Debian 12's own qt6-base source
+# package, with Debian's Qt 6.4.2 as the host Qt (moc, rcc, uic).
+# Nothing is downloaded but Debian packages. README.md beside it says why each option.
 #
-#   scripts/lib/qt-mingw/build-qt-mingw.sh [WORK_DIR] [PREFIX]
+#   packaging/windows/qt-mingw/build-qt-mingw.sh [WORK_DIR] [PREFIX]
 #
 #   WORK_DIR  source, build tree and tarball (default: ./qt-mingw-work, relative to the caller)
-#   PREFIX    where Qt is installed (default: WORK_DIR/qt-6.4.2-mingw-static)
+#   PREFIX    where Qt is installed (default: WORK_DIR/qt-6.4.2-mingw-static, or
+#             WORK_DIR/qt-6.4.2-mingw32-static for i686)
 #
 # Environment:
+#   QT_MINGW_ARCH=i686              32-bit Windows (default x86_64)
 #   QT_MINGW_STOP_AFTER=configure   configure only, print the summary and the number of build steps
 #   QT_MINGW_RECONFIGURE=1          configure again over an existing build tree
 #   QT_MINGW_JOBS=N                 parallel jobs (default: all cores)
@@ -19,15 +22,27 @@
 # Idempotent: an unpacked source, a configured tree, a finished build are reused; ninja rebuilds
 # nothing that is up to date. At the end: elapsed time, installed size, size of a zstd tarball of
 # the prefix (WORK_DIR/qt-6.4.2-mingw-static.tar.zst).
+#
+# Outside WORK_DIR and PREFIX it changes the system, as root (through sudo where not root): it
+# installs the Debian packages it needs, and where Debian's source archives are not enabled yet it
+# writes /etc/apt/sources.list.d/kwirlo-deb-src.sources (and kwirlo-deb-src.list beside a
+# one-line sources.list) and runs apt-get update.
 set -euo pipefail
 
 start=$SECONDS
 here=$(cd "$(dirname "$0")" && pwd)
-toolchain=$here/mingw-w64-x86_64.cmake
+arch=${QT_MINGW_ARCH:-x86_64}
+case $arch in
+    x86_64) suffix=''; cross_pkg=g++-mingw-w64-x86-64-posix ;;
+    i686) suffix=32; cross_pkg=g++-mingw-w64-i686-posix ;;
+    *) echo "build-qt-mingw: QT_MINGW_ARCH must be x86_64 or i686" >&2; exit 1 ;;
+esac
+triple=$arch-w64-mingw32
+toolchain=$here/mingw-w64-$arch.cmake
 work=$(realpath -m "${1:-./qt-mingw-work}")
-prefix=$(realpath -m "${2:-$work/qt-6.4.2-mingw-static}")
+prefix=$(realpath -m "${2:-$work/qt-6.4.2-mingw$suffix-static}")
 src=$work/qtbase-src
-build=$work/qtbase-build
+build=$work/qtbase-build$suffix
 jobs=${QT_MINGW_JOBS:-$(nproc)}
 nicelevel=${QT_MINGW_NICE:-19}
 testlib=${QT_MINGW_TESTLIB:-ON}
@@ -40,7 +55,7 @@ heavy() { nice -n "$nicelevel" "$@"; }
 
 # --- 1. Debian packages --------------------------------------------------------------------------
 packages=(
-    g++-mingw-w64-x86-64-posix  # the cross compiler, POSIX threads (Qt 6 needs std::thread)
+    "$cross_pkg"                # the cross compiler, POSIX threads (Qt 6 needs std::thread)
     cmake ninja-build perl      # Qt's build; perl runs syncqt.pl
     qt6-base-dev qt6-base-dev-tools  # host Qt 6.4.2: moc, rcc, uic and their CMake packages
     dpkg-dev                    # dpkg-source, for apt-get source
@@ -105,7 +120,7 @@ dsc=$(ls "$work"/qt6-base_"$qt_version"*.dsc | sort -V | tail -n1)
 # --- 3. Configure ---------------------------------------------------------------------------------
 # Static release Qt with QtCore, QtGui (and its windows platform plugin), QtWidgets and QtTest;
 # every other module and every optional system library off; the third-party libraries Qt bundles
-# where Windows has no system copy. See README.md beside this script for why each option.
+# where Windows has no system copy. README.md beside this script says why each option.
 configure_args=(
     -prefix "$prefix"
     -release -static -static-runtime
@@ -156,14 +171,14 @@ say "installing into $prefix"
 cmake --install "$build" >"$build/install.log" 2>&1 || { tail -n 20 "$build/install.log"; die "install failed"; }
 # The toolchain travels with the prefix, and Qt's own toolchain file (used by bin/qt-cmake) loads
 # it from beside itself, so the prefix can be unpacked anywhere.
-install -m 644 "$toolchain" "$prefix/lib/cmake/Qt6/mingw-w64-x86_64.cmake"
-sed -i 's|^set(__qt_initially_configured_toolchain_file ".*")$|set(__qt_initially_configured_toolchain_file "${CMAKE_CURRENT_LIST_DIR}/mingw-w64-x86_64.cmake")|' \
+install -m 644 "$toolchain" "$prefix/lib/cmake/Qt6/mingw-w64-$arch.cmake"
+sed -i "s|^set(__qt_initially_configured_toolchain_file \".*\")\$|set(__qt_initially_configured_toolchain_file \"\${CMAKE_CURRENT_LIST_DIR}/mingw-w64-$arch.cmake\")|" \
     "$prefix/lib/cmake/Qt6/qt.toolchain.cmake"
-grep -q 'CMAKE_CURRENT_LIST_DIR}/mingw-w64-x86_64.cmake' "$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+grep -q "CMAKE_CURRENT_LIST_DIR}/mingw-w64-$arch.cmake" "$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
     || die "could not point qt.toolchain.cmake at the toolchain beside it"
 {
-    echo "Qt $qt_version, static, release, x86_64-w64-mingw32, from Debian source $(basename "$dsc" .dsc)"
-    echo "compiler: $(x86_64-w64-mingw32-g++-posix --version | head -n1)"
+    echo "Qt $qt_version, static, release, $triple, from Debian source $(basename "$dsc" .dsc)"
+    echo "compiler: $("$triple"-g++-posix --version | head -n1)"
     echo "host Qt: qt6-base-dev $host_version"
     echo "configure: ${configure_args[*]}" | sed "s#$work#WORK#g; s#$prefix#PREFIX#g; s#$here#TOOLS#g"
 } >"$prefix/kwirlo-qt-mingw.txt"
