@@ -318,8 +318,7 @@ void TForm1::Timer1Timer(TObject *)
         qCDebug(lcRecord, "tick: kept as the user made it");
         return;
     }
-    setHeight(DesignHeight);
-    setWidth(DesignWidth);
+    SetSize(DesignWidth, DesignHeight);
     const int top = Top();
     const int left = Left();
     MemOK->Lines()->setStrings(topLine, IntToStr(top));

@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "Monitors.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -7,22 +8,12 @@
 #include <qpa/qplatformnativeinterface.h>
 #include <qpa/qplatformwindow.h>
 
-Q_DECLARE_METATYPE(Monitor)
+using namespace Placement;
+using namespace Monitors;
 
 class QOffscreenPlatformNativeInterface;
 
 namespace {
-
-// Monitors in the desktop's device pixels, each at its scale, as Windows shows them to a program
-// that follows each monitor's scale.
-Monitor monitor(int x, int y, int width, int height, qreal scale)
-{
-    const QRect device(x, y, width, height);
-    return Monitor {device, device, scale};
-}
-const Monitor at100 = monitor(0, 0, 1920, 1080, 1);
-const Monitor at150 = monitor(0, 0, 2880, 1620, 1.5);
-const Monitor at125 = monitor(0, 0, 2400, 1350, 1.25);
 
 // Qt's offscreen platform gets these monitors, the primary one first; those it had are unplugged.
 // Its windows get no frame: the frame it makes up, 2 device pixels wide, is no whole number of
@@ -72,26 +63,21 @@ private slots:
         QTest::addColumn<QPoint>("shown");
         QTest::addColumn<int>("on");
         QTest::newRow("equal scales, the second monitor")
-            << MonitorLayout {at150, monitor(2880, 0, 2880, 1620, 1.5)} << QPoint(2120, 100)
-            << QPoint(2120, 100) << 1;
+            << MonitorLayout {at150, at150RightOf150} << QPoint(2120, 100) << QPoint(2120, 100)
+            << 1;
         QTest::newRow("100 % and 150 % at its right, on the 100 %")
-            << MonitorLayout {at100, monitor(1920, 0, 2880, 1620, 1.5)} << QPoint(100, 100)
-            << QPoint(100, 100) << 0;
+            << MonitorLayout {at100, at150RightOf100} << QPoint(100, 100) << QPoint(100, 100) << 0;
         QTest::newRow("100 % and 150 % at its right, on the 150 %")
-            << MonitorLayout {at100, monitor(1920, 0, 2880, 1620, 1.5)} << QPoint(2001, 101)
-            << QPoint(2001, 101) << 1;
+            << MonitorLayout {at100, at150RightOf100} << QPoint(2001, 101) << QPoint(2001, 101)
+            << 1;
         QTest::newRow("150 % and 100 % at its right, on the 100 %")
-            << MonitorLayout {at150, monitor(2880, 0, 1920, 1080, 1)} << QPoint(2054, 61)
-            << QPoint(2054, 61) << 1;
+            << MonitorLayout {at150, at100RightOf150} << QPoint(2054, 61) << QPoint(2054, 61) << 1;
         QTest::newRow("100 % and 150 % at its left, negative")
-            << MonitorLayout {at100, monitor(-2880, 0, 2880, 1620, 1.5)} << QPoint(-2001, 45)
-            << QPoint(-2001, 45) << 1;
+            << MonitorLayout {at100, at150LeftOf100} << QPoint(-2001, 45) << QPoint(-2001, 45) << 1;
         QTest::newRow("150 % and 100 % above it, negative")
-            << MonitorLayout {at150, monitor(0, -1080, 1920, 1080, 1)} << QPoint(101, -601)
-            << QPoint(101, -601) << 1;
+            << MonitorLayout {at150, at100Above150} << QPoint(101, -601) << QPoint(101, -601) << 1;
         QTest::newRow("125 % and 200 % at its right, on the 200 %")
-            << MonitorLayout {at125, monitor(2400, 0, 3840, 2160, 2)} << QPoint(2003, 80)
-            << QPoint(2003, 80) << 1;
+            << MonitorLayout {at125, at200RightOf125} << QPoint(2003, 80) << QPoint(2003, 80) << 1;
         QTest::newRow("on a 150 % monitor since unplugged")
             << MonitorLayout {at100} << QPoint(2001, 101) << QPoint(615, 292) << 0;
         QTest::newRow("on a 100 % monitor since unplugged, the primary at 150 %")

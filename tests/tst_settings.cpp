@@ -6,6 +6,19 @@
 #include <QScreen>
 
 // The notice, the settings file "Quobel.ok" and the handlers that frame a run.
+// The sizes a widget is given from now on, one per resize.
+struct ResizeCount : QObject
+{
+    explicit ResizeCount(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            sizes.append(static_cast<QResizeEvent *>(event)->size());
+        return false;
+    }
+    QList<QSize> sizes;
+};
+
 class TestSettings : public QObject
 {
     Q_OBJECT
@@ -311,6 +324,23 @@ private slots:
         QCOMPARE(QPoint(w.form.Left(), w.form.Top()), QPoint(120, 80));
         QCOMPARE(w.form.MemOK->Lines()->List(), (QStringList {"GELESEN OK", "80", "120"}));
         QCOMPARE(w.dir.settings(), acknowledgedSettings);
+    }
+
+    // Height and width are corrected together: one resize, never an intermediate size.
+    void timerCorrectsTheSizeInOneChange_data() { timerHoldsTheSizeAndRecordsThePosition_data(); }
+    void timerCorrectsTheSizeInOneChange()
+    {
+        QFETCH(QSize, off);
+        Window w;
+        click(w.form.PanOK);
+        w.form.show();
+        w.form.resize(w.form.size() + off);
+        QCoreApplication::processEvents();
+        ResizeCount resizes(&w.form);
+        w.form.Timer1Timer(&w.form);
+        QCoreApplication::processEvents();
+        QCOMPARE(QSize(w.form.Width(), w.form.Height()), QSize(689, 496));
+        QCOMPARE(resizes.sizes.size(), 1);
     }
 
     void timerChangesNoLinesThatAreNotThere()

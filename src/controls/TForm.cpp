@@ -14,44 +14,16 @@ namespace {
 // Far off every screen, yet far from where Qt's geometry arithmetic would overflow; a position
 // beyond it is taken as this one, which counts as off the screens like any other.
 constexpr int farthestPosition = 1 << 24;
-// How long the first showing waits, at most, for a window system that tells the frame it will
-// draw only after a while (an X11 window manager that lists the frame request; fluxbox lists it but
-// never answers).
-constexpr auto frameAnswerPatience = std::chrono::milliseconds(200);
 
 int placeable(int position)
 {
     return qBound(-farthestPosition, position, farthestPosition);
 }
 
-// A monitor as Qt describes it: Qt keeps its corner in device pixels and scales what lies beyond.
 Monitor described(const QScreen *screen)
 {
-    const qreal scale = screen->devicePixelRatio();
-    const QPoint corner = screen->geometry().topLeft();
-    const auto device = [corner, scale](const QRect &qt) {
-        return QRect(corner + (qt.topLeft() - corner) * scale, qt.size() * scale);
-    };
-    return Monitor {device(screen->geometry()), device(screen->availableGeometry()), scale};
-}
-
-// Along one axis: the client length that leaves an outer length with a frame of frameSum device
-// pixels, and back.
-int clientLength(int outer, int frameSum, qreal ratio)
-{
-    return toLogical(toDevice(outer, ratio) - frameSum, ratio);
-}
-
-int outerLength(int client, int frameSum, qreal ratio)
-{
-    return toLogical(toDevice(client, ratio) + frameSum, ratio);
-}
-
-// The client size that an outer size leaves inside a frame, in logical pixels.
-QSize clientSize(QSize outer, const QMargins &frame, qreal ratio)
-{
-    return QSize(clientLength(outer.width(), frame.left() + frame.right(), ratio),
-        clientLength(outer.height(), frame.top() + frame.bottom(), ratio));
+    return Placement::fromQt(
+        screen->geometry(), screen->availableGeometry(), screen->devicePixelRatio());
 }
 
 } // namespace
@@ -145,32 +117,43 @@ DesktopPoint TForm::outerCorner() const
 
 int TForm::Width() const
 {
-    const QMargins frame = deviceFrame();
-    return outerLength(width(), frame.left() + frame.right(), devicePixelRatioF());
+    return outerSize(size(), deviceFrame(), devicePixelRatioF()).width();
 }
 
 int TForm::Height() const
 {
-    const QMargins frame = deviceFrame();
-    return outerLength(height(), frame.top() + frame.bottom(), devicePixelRatioF());
+    return outerSize(size(), deviceFrame(), devicePixelRatioF()).height();
 }
 
 void TForm::setWidth(int width)
 {
-    // one read of the frame: the window system is asked once per size set
-    const QMargins frame = deviceFrame();
-    const int client = clientLength(width, frame.left() + frame.right(), devicePixelRatioF());
-    // as Qt's own resize, nothing for the same size: device pixels rounded anew could differ
-    if (client != this->width())
-        resizeClient(client, std::nullopt);
+    resizeOuter(width, std::nullopt);
 }
 
 void TForm::setHeight(int height)
 {
-    const QMargins frame = deviceFrame();
-    const int client = clientLength(height, frame.top() + frame.bottom(), devicePixelRatioF());
-    if (client != this->height())
-        resizeClient(std::nullopt, client);
+    resizeOuter(std::nullopt, height);
+}
+
+void TForm::SetSize(int width, int height)
+{
+    resizeOuter(width, height);
+}
+
+void TForm::resizeOuter(std::optional<int> width, std::optional<int> height)
+{
+    // one read of the frame: the window system is asked once per size set
+    const QSize client = clientSize(
+        QSize(width.value_or(0), height.value_or(0)), deviceFrame(), devicePixelRatioF());
+    // as Qt's own resize, nothing for the same size: device pixels rounded anew could differ
+    std::optional<int> clientWidth;
+    if (width && client.width() != this->width())
+        clientWidth = client.width();
+    std::optional<int> clientHeight;
+    if (height && client.height() != this->height())
+        clientHeight = client.height();
+    if (clientWidth || clientHeight)
+        resizeClient(clientWidth, clientHeight);
 }
 
 void TForm::resizeClient(std::optional<int> width, std::optional<int> height)
@@ -199,7 +182,7 @@ void TForm::DoCreate()
 
 void TForm::followFrame(QSize outerSize, DevicePoint corner)
 {
-    following_ = Following {outerSize, corner, std::nullopt, false};
+    following_ = Following {outerSize, corner};
     native_->follow([this](NativeWindow::Change change) {
         // Once fitted and placed, only a newly told frame is followed; without a frame, only a
         // new one: a window being dragged is not asked about at every step.
@@ -214,30 +197,24 @@ void TForm::followFrame(QSize outerSize, DevicePoint corner)
 
 void TForm::frameChanged()
 {
-    // As soon as the system tells of a frame, before the window is first painted: the window
-    // takes the outer size that frame leaves. A frame that the system has put elsewhere than asked
-    // (a window manager that places the client where the frame belongs, or Windows' invisible
-    // borders) is put where it belongs, once. A window maximised or full screen keeps the size it
-    // has.
+    // As soon as the system tells of a settled frame, before the window is first painted: the
+    // window takes the outer size that frame leaves. A frame that the system has put elsewhere
+    // than asked is put where it belongs, once. A window maximised or full screen keeps the size
+    // it has.
     Following &following = *following_;
     const NativeWindow::Framing framing = native_->framing();
     following.unframed = framing == NativeWindow::Framing::None;
-    if (framing != NativeWindow::Framing::Framed || !isNormalState() || !native_->frameComplete())
+    if (framing != NativeWindow::Framing::Framed || !isNormalState())
         return;
-    // A frame measured from the windows around the client is taken once: while a window manager
-    // resizes them one after the other, a measure can catch it half done. A told frame is
-    // followed.
-    const QMargins frame = native_->frame();
     std::optional<QSize> client;
-    if (!following.fitted || (native_->frameTold() && frame != *following.fitted)) {
-        following.fitted = frame;
-        client = clientSize(following.outerSize, frame, devicePixelRatioF());
+    if (const std::optional<QMargins> frame = native_->frameToFit()) {
+        following.fitted = true;
+        client = clientSize(following.outerSize, *frame, devicePixelRatioF());
     }
     std::optional<QPoint> corner;
     if (!following.placed) {
         following.placed = true;
-        if (!native_->placesOuterCorner() && native_->outerCorner() != following.corner.at)
-            corner = following.corner.at;
+        corner = native_->cornerToPlace(following.corner.at);
     }
     // one request, so the frame changes once
     if ((client && *client != size()) || corner) {
@@ -275,7 +252,7 @@ void TForm::ShowOnScreen()
     place_ = DesktopPoint {outer.topLeft()};
     // A window system that tells the frame it will draw does so within moments; the window is
     // shown once it has, so it appears at its outer size at once.
-    native_->whenFrameKnown(frameAnswerPatience, [this, outer] { showAt(outer); });
+    native_->whenFrameKnown([this, outer] { showAt(outer); });
 }
 
 void TForm::showAt(const QRect &outer)
@@ -295,16 +272,13 @@ void TForm::showAt(const QRect &outer)
     const QMargins frame = native_->frameToCome();
     if (!frame.isNull())
         resize(clientSize(outer.size(), frame, devicePixelRatioF()));
-    // The position is the frame's (north-west gravity): an X11 window manager puts the frame's
-    // outer corner there itself, whether or not it has told the frame. The native window gets its
-    // size first, or showing it would set the client's position.
+    // The position given is the frame's outer corner. The native window gets its size first, or
+    // showing it would set the client's position.
     create();
     const QPoint position = qtPosition(DesktopPoint {outer.topLeft()}).at;
     QWindow *handle = windowHandle();
     handle->resize(size());
-    // Above scale 1 Qt tells an unset base size as a negative one, which fluxbox takes for the
-    // window's size (65534 pixels wide); none is told as 0 x 0.
-    handle->setBaseSize(QSize(0, 0));
+    native_->aboutToShow();
     handle->setFramePosition(position);
     // The widget's client rectangle is set to the native window's exactly: where the two differ,
     // showing the widget sends its own idea of the client's place, with static gravity. A move()

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Announcer.h"
-#include "Placement.h"
 #include "TControl.h"
+#include "placement/Placement.h"
 
 #include <QWidget>
 
@@ -36,6 +36,8 @@ public:
     void setWidth(int width);
     int Height() const;
     void setHeight(int height);
+    // Width and Height at once, as one change of the window's size.
+    void SetSize(int width, int height);
     // true while the window is neither maximised (along either axis), minimised nor full screen
     bool isNormalState() const;
     const TNotifyEvent &OnCreate() const { return onCreate_; }
@@ -52,7 +54,7 @@ public:
     // window back, is on one of the monitors there are now.
     static bool TitleBarOnScreen(const QRect &outer);
     // The monitors there are now, as the placement sees them.
-    static MonitorLayout Monitors();
+    static Placement::MonitorLayout Monitors();
 
 protected:
     // Runs OnCreate once the controls exist; a failure is reported and the window still built.
@@ -70,16 +72,18 @@ private:
     // edge of 1 device pixel at a scale of 2 has no place in whole logical pixels, and Qt's own
     // frame may miss a frame window's border. Before the window is shown, the place it is to be
     // shown at.
-    DesktopPoint outerCorner() const;
+    Placement::DesktopPoint outerCorner() const;
     // Puts the frame's outer corner there: kept until the window is shown, moved at once after.
-    void placeAt(DesktopPoint place);
+    void placeAt(Placement::DesktopPoint place);
     // The monitor the window is on, else the primary one; none without monitors.
-    std::optional<Monitor> monitor() const;
+    std::optional<Placement::Monitor> monitor() const;
     // The position Qt takes for a place in desktop units, for the window on its monitor; the place
     // as it is without a monitor.
-    QtPoint qtPosition(DesktopPoint place) const;
+    Placement::QtPoint qtPosition(Placement::DesktopPoint place) const;
     // And back.
-    DesktopPoint desktopPosition(QtPoint position) const;
+    Placement::DesktopPoint desktopPosition(Placement::QtPoint position) const;
+    // Gives the window that outer width, height or both, in logical pixels (none: kept).
+    void resizeOuter(std::optional<int> width, std::optional<int> height);
     // Resizes the client area, in logical pixels (none: kept), through the window system where it
     // can, so that the frame keeps its corner; through Qt elsewhere.
     void resizeClient(std::optional<int> width, std::optional<int> height);
@@ -87,13 +91,13 @@ private:
     void showAt(const QRect &outer);
     // Gives the framed window that outer size, and its frame that corner, as soon as the window
     // system has framed it.
-    void followFrame(QSize outerSize, DevicePoint corner);
+    void followFrame(QSize outerSize, Placement::DevicePoint corner);
     // After the window system told of a change that may matter to the frame being followed.
     void frameChanged();
     TColor color_ = clWindow;
     // where the frame is to be shown; the widget's own position means Qt's coordinates, which
     // depend on the monitor it is shown on
-    DesktopPoint place_;
+    Placement::DesktopPoint place_;
     TNotifyEvent onCreate_;
     // made first, so it lies beneath every control
     Announcer *announcer_ = new Announcer(this);
@@ -103,8 +107,8 @@ private:
     struct Following
     {
         QSize outerSize;
-        DevicePoint corner;
-        std::optional<QMargins> fitted;
+        Placement::DevicePoint corner;
+        bool fitted = false;
         bool placed = false;
         // the window has no frame, as last read
         bool unframed = false;

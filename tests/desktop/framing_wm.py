@@ -23,6 +23,9 @@ Modes, each what some window manager does:
                        a frame twice as wide)
   --silent             publishes no frame and does not list _NET_FRAME_EXTENTS (blackbox, pekwm)
   --lists-request      lists _NET_REQUEST_FRAME_EXTENTS but never answers it (fluxbox)
+  --answers-request=MS lists _NET_REQUEST_FRAME_EXTENTS and answers it MS milliseconds after
+                       the request, as a window manager on a busy machine does, going on with
+                       its other events meanwhile
   --client-at-request  places the client, not the frame, where the window asks to be (pekwm)
   --plate              holds the client in a plate with an X border inside the frame (blackbox)
   --border=N           gives the frame window an X border N pixels wide
@@ -35,7 +38,9 @@ Modes, each what some window manager does:
 
 Usage: framing_wm.py DISPLAY [mode...] (runs until killed)"""
 
+import select
 import sys
+import time
 
 from Xlib import X, Xatom, Xutil, display
 from Xlib.protocol import event as xevent
@@ -64,8 +69,9 @@ class FramingWm:
             event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
         atom = self.atom = self.conn.intern_atom
         supported = [] if "silent" in mode else [atom("_NET_FRAME_EXTENTS")]
-        if "lists-request" in mode:
+        if "lists-request" in mode or "answers-request" in mode:
             supported.append(atom("_NET_REQUEST_FRAME_EXTENTS"))
+        self.answers_due = []  # (when, window) for each frame request not yet answered
         self.root.change_property(atom("_NET_SUPPORTED"), Xatom.ATOM, 32, supported)
         screen = self.root.get_geometry()
         self.screen = (screen.width, screen.height)
@@ -288,9 +294,35 @@ class FramingWm:
         width, height = self.outer_size(g.width, g.height)
         frame.configure(width=width, height=height, **move)
 
+    def answer_request(self, event):
+        delay = self.mode["answers-request"]
+        delay = 0 if delay is True else delay
+        self.answers_due.append((time.monotonic() + delay / 1000, event.window))
+
+    def answer_due_requests(self):
+        """Publishes the frame of each window whose request is due, and returns how long until
+        the next one is, or None where none waits."""
+        now = time.monotonic()
+        for due in [due for due in self.answers_due if due[0] <= now]:
+            self.answers_due.remove(due)
+            try:
+                self.publish(due[1])
+            except Exception:
+                pass  # the window is gone
+        self.conn.sync()
+        return min((when - now for when, _ in self.answers_due), default=None)
+
+    def next_event(self):
+        """The next event, answering due frame requests while none comes."""
+        while True:
+            wait = self.answer_due_requests()
+            if self.conn.pending_events():
+                return self.conn.next_event()
+            select.select([self.conn.fileno()], [], [], wait)
+
     def run(self):
         while True:
-            event = self.conn.next_event()
+            event = self.next_event()
             if event.type == X.MapRequest:
                 self.map_request(event.window)
             elif event.type == X.ConfigureRequest:
@@ -302,6 +334,9 @@ class FramingWm:
             elif (event.type == X.ClientMessage
                   and event.client_type == self.atom("_NET_WM_STATE")):
                 self.change_state(event)
+            elif (event.type == X.ClientMessage and "answers-request" in self.mode
+                  and event.client_type == self.atom("_NET_REQUEST_FRAME_EXTENTS")):
+                self.answer_request(event)
             elif (event.type == X.ClientMessage
                   and event.client_type == self.atom("_KWIRLO_TEST_MOVE")):
                 self.move_all()

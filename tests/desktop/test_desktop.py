@@ -507,15 +507,23 @@ class FramesOfEveryKind(unittest.TestCase):
         another frame."""
         self.assert_followed("framing:plate,tabs", "_KWIRLO_TEST_REGROUP", (40 + 100, 300 + 50))
 
-    def test_on_a_second_x_screen(self):
-        """On the second X screen of a server (DISPLAY=:N.1), the window manager there is asked
-        for the frame: the window maps once, at its place with its outer design size."""
-        desktop, recorder, window = self.start("openbox", screen=1)
+    def assert_mapped_once_as_designed(self, mode, screen=0):
+        """The window manager is asked for the frame and answers: the window maps once, at its
+        place with its outer design size."""
+        desktop, recorder, window = self.start(mode, screen=screen)
         frame = desktop.frame_of(window)
         designed = (40, 300) + OUTER_SIZE
         wait_until(lambda: recorder.since_first_map(frame), "the frame mapped")
         wait_until(lambda: desktop.outer_geometry(window) == designed, "the frame at its place")
         self.assertEqual(recorder.since_first_map(frame), [designed])
+
+    def test_on_a_second_x_screen(self):
+        """On the second X screen of a server (DISPLAY=:N.1), the window manager there is asked."""
+        self.assert_mapped_once_as_designed("openbox", screen=1)
+
+    def test_a_late_answer_to_the_frame_request_is_awaited(self):
+        """A window manager on a busy machine answers the frame request only after a second."""
+        self.assert_mapped_once_as_designed("framing:answers-request=1000")
 
     def test_the_frame_however_it_is_told(self):
         default = (4, 4, 18, 4)

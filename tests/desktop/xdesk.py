@@ -356,12 +356,39 @@ class Desktop:
             try:
                 wait_until(lambda: proc.poll() is None and self.window_manager_ready(),
                            f"the window manager {name}", deadline=WINDOW_MANAGER_DEADLINE)
+                self._wait_until_windows_are_mapped(name)
                 return
             except Timeout:
                 end_process(proc)
                 self.processes.remove(proc)
                 if attempt + 1 == WINDOW_MANAGER_ATTEMPTS:
                     raise
+
+    def _wait_until_windows_are_mapped(self, name):
+        """Waits until the window manager maps a window that asks to be: its event loop runs.
+        Openbox names itself before that, and a request it reads while it still starts up waits
+        unanswered in its queue until some later event wakes it; a program started at once can
+        then wait for its first window for ever. Each look asks with a new window, whose request
+        wakes the loop where an earlier one waits unread."""
+        probes = []
+
+        def mapped():
+            for probe in probes:
+                if probe.get_attributes().map_state == X.IsViewable:
+                    return True
+            probe = self.root.create_window(0, 0, 64, 64, 0, X.CopyFromParent)
+            probe.map()
+            self.conn.sync()
+            probes.append(probe)
+            return False
+
+        try:
+            wait_until(mapped, f"the window manager {name} to map a window",
+                       deadline=WINDOW_MANAGER_DEADLINE, interval=0.1)
+        finally:
+            for probe in probes:
+                probe.destroy()
+            self.conn.sync()
 
     def window_manager_ready(self):
         """Whether the window manager runs: it names itself on the root window, or (evilwm, which

@@ -1,18 +1,8 @@
 #include "WindowsWindow.h"
 
 #include "WindowFrame.h"
-#include "windowsystem/PlainWindow.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-
-std::unique_ptr<NativeWindow> NativeWindow::of(QWidget *window)
-{
-    // the windows are Windows' own, not those of Qt's offscreen platform, say
-    if (QGuiApplication::platformName() != QLatin1String("windows") || !window->isWindow())
-        return std::make_unique<PlainWindow>();
-    return std::make_unique<WindowsWindow>(window);
-}
 
 WindowsWindow::WindowsWindow(QWidget *window)
     : window_(window)
@@ -47,6 +37,22 @@ QMargins WindowsWindow::frame()
 {
     return framing() == Framing::Framed ? WindowFrame::frame(WindowFrame::handle(window_))
                                         : QMargins();
+}
+
+std::optional<QMargins> WindowsWindow::frameToFit()
+{
+    const QMargins current = frame();
+    if (fitted_ == current)
+        return std::nullopt;
+    fitted_ = current;
+    return current;
+}
+
+std::optional<QPoint> WindowsWindow::cornerToPlace(QPoint asked)
+{
+    if (outerCorner() == asked)
+        return std::nullopt;
+    return asked;
 }
 
 std::optional<QPoint> WindowsWindow::clientCorner()

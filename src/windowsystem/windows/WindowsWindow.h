@@ -18,20 +18,19 @@ public:
     WindowsWindow(const WindowsWindow &) = delete;
     WindowsWindow &operator=(const WindowsWindow &) = delete;
 
-    // Nothing is asked for: the frame is at hand.
-    void whenFrameKnown(std::chrono::milliseconds, std::function<void()> then) override { then(); }
-    // The frame the window's style gives it, for which its native window is made.
+    // The frame the window's style gives it, for which its native window is made: nothing is
+    // asked for, the frame is at hand.
     QMargins frameToCome() override;
     void follow(std::function<void(Change)> onChange) override;
     Framing framing() override;
     QMargins frame() override;
-    bool frameTold() override { return true; }
-    bool frameComplete() override { return true; }
+    // Windows' frame is its own word, followed as it changes.
+    std::optional<QMargins> frameToFit() override;
     std::optional<QPoint> clientCorner() override;
     std::optional<QPoint> outerCorner() override;
-    bool maximised() override;
     // Qt places the frame it counts, which leaves out the invisible resize borders.
-    bool placesOuterCorner() override { return false; }
+    std::optional<QPoint> cornerToPlace(QPoint asked) override;
+    bool maximised() override;
     // The outer rectangle is set whole, as Windows places and sizes a window: from its corner,
     // with its frame.
     bool setOuter(std::optional<int> clientWidth, std::optional<int> clientHeight,
@@ -42,4 +41,5 @@ public:
 private:
     QPointer<QWidget> window_;
     std::function<void(Change)> onChange_;
+    std::optional<QMargins> fitted_;
 };

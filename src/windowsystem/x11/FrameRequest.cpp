@@ -5,15 +5,41 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace {
+
+// How long the first showing waits, at most, for the answer to the frame request: a window
+// manager answers within moments on an idle machine and may take a second or more on a busy one.
+constexpr auto answerPatience = std::chrono::seconds(3);
+
+// Window managers, by the name they give themselves, that list the frame request but never
+// answer it: asking them would only hold the first showing back.
+bool answersNoFrameRequest(const QByteArray &managerName)
+{
+    return managerName == "Fluxbox";
+}
+
+// The name the window manager on a screen gives itself (EWMH _NET_SUPPORTING_WM_CHECK).
+QByteArray managerName(
+    xcb_connection_t *connection, xcb_window_t root, xcb_atom_t check, xcb_atom_t name)
+{
+    const QList<uint32_t> checkWindow = Xcb::cardinals(connection, root, check, XCB_ATOM_WINDOW, 1);
+    if (checkWindow.isEmpty())
+        return {};
+    return Xcb::text(connection, checkWindow.first(), name, 64);
+}
+
+} // namespace
+
 FrameRequest::FrameRequest(QWidget *window)
 {
     xcb_connection_t *connection = Xcb::connection();
     if (!connection || window->isVisible())
         return;
     const auto id = xcb_window_t(window->winId());
-    const auto [supported, request, extents, virtualRoots] = Xcb::internAtoms(connection,
-        {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS",
-            "_NET_VIRTUAL_ROOTS"});
+    const auto [supported, request, extents, virtualRoots, check, name]
+        = Xcb::internAtoms(connection,
+            {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS",
+                "_NET_VIRTUAL_ROOTS", "_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME"});
     // the root of the X screen the window is on, which need not be the first one (DISPLAY=:0.1)
     const xcb_window_t root = Xcb::rootOf(connection, id);
     if (root == XCB_WINDOW_NONE)
@@ -24,7 +50,8 @@ FrameRequest::FrameRequest(QWidget *window)
     managerPublishesFrames_ = extents != XCB_ATOM_NONE && supportedList.contains(extents);
     // Only then is the window made this early: where nobody answers, the frame is learnt once
     // the window is mapped.
-    if (request == XCB_ATOM_NONE || !managerPublishesFrames_ || !supportedList.contains(request))
+    if (request == XCB_ATOM_NONE || !managerPublishesFrames_ || !supportedList.contains(request)
+        || answersNoFrameRequest(managerName(connection, root, check, name)))
         return;
 
     xcb_client_message_event_t message {};
@@ -101,8 +128,7 @@ private:
 
 } // namespace
 
-void FrameRequest::whenAnswered(
-    QWidget *window, std::chrono::milliseconds patience, std::function<void()> then) const
+void FrameRequest::whenAnswered(QWidget *window, std::function<void()> then) const
 {
     // an answer in any form counts, also an empty frame (a window without decorations) or one
     // that cannot be taken at its word
@@ -110,5 +136,5 @@ void FrameRequest::whenAnswered(
         then();
         return;
     }
-    new PropertyWait(window, window_, extents_, patience, std::move(then));
+    new PropertyWait(window, window_, extents_, answerPatience, std::move(then));
 }

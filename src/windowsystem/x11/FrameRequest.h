@@ -24,10 +24,10 @@ public:
     // The window's frame in device pixels as told by now; null margins where no answer has come
     // (none yet, no window manager, one without that request).
     QMargins answer() const;
-    // Runs then once the answer has come, or once patience has run out (a window manager that
-    // lists the request but never answers), or at once where none is awaited.
-    void whenAnswered(
-        QWidget *window, std::chrono::milliseconds patience, std::function<void()> then) const;
+    // Runs then once the answer has come, or at once where none is awaited. A window manager that
+    // lists the request answers within moments on an idle machine, but a busy one can take a
+    // second or more; one that lists it and never answers (fluxbox) is waited for only so long.
+    void whenAnswered(QWidget *window, std::function<void()> then) const;
     // Whether the window manager lists _NET_FRAME_EXTENTS: it publishes the frames it draws.
     bool managerPublishesFrames() const { return managerPublishesFrames_; }
     // The windows the window manager lists as virtual roots (_NET_VIRTUAL_ROOTS): a window's

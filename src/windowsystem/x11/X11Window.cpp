@@ -1,30 +1,58 @@
 #include "X11Window.h"
 
-#include "windowsystem/PlainWindow.h"
+#include <QWindow>
 
 #include <array>
-
-std::unique_ptr<NativeWindow> NativeWindow::of(QWidget *window)
-{
-    if (!Xcb::connection() || !window->isWindow())
-        return std::make_unique<PlainWindow>();
-    return std::make_unique<X11Window>(window);
-}
 
 X11Window::X11Window(QWidget *window)
     : window_(window)
     , request_(window)
 { }
 
-void X11Window::whenFrameKnown(std::chrono::milliseconds patience, std::function<void()> then)
+void X11Window::whenFrameKnown(std::function<void()> then)
 {
-    request_.whenAnswered(window_, patience, std::move(then));
+    request_.whenAnswered(window_, std::move(then));
+}
+
+void X11Window::aboutToShow()
+{
+    if (window_ && window_->windowHandle())
+        window_->windowHandle()->setBaseSize(QSize(0, 0));
 }
 
 void X11Window::follow(std::function<void(Change)> onChange)
 {
     tracker_ = std::make_unique<FrameTracker>(window_, request_.virtualRoots());
-    tracker_->setOnChange(std::move(onChange));
+    tracker_->setOnChange([this, onChange = std::move(onChange)](Change change) {
+        if (frameSettled())
+            onChange(change);
+    });
+}
+
+bool X11Window::frameSettled()
+{
+    // once published, a frame stays published: a window being dragged is not asked about again
+    if (!settled_)
+        settled_ = !request_.managerPublishesFrames() || (tracker_ && tracker_->extentsSet());
+    return settled_;
+}
+
+std::optional<QMargins> X11Window::frameToFit()
+{
+    if (!tracker_ || !frameSettled())
+        return std::nullopt;
+    const QMargins frame = tracker_->frame();
+    if (fitted_ && (!tracker_->frameFromExtents() || frame == *fitted_))
+        return std::nullopt;
+    fitted_ = frame;
+    return frame;
+}
+
+std::optional<QPoint> X11Window::cornerToPlace(QPoint asked)
+{
+    if (request_.managerPublishesFrames() || outerCorner() == asked)
+        return std::nullopt;
+    return asked;
 }
 
 std::optional<QPoint> X11Window::clientCorner()

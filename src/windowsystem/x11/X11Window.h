@@ -16,23 +16,27 @@ class X11Window final : public NativeWindow
 public:
     explicit X11Window(QWidget *window);
 
-    void whenFrameKnown(std::chrono::milliseconds patience, std::function<void()> then) override;
+    void whenFrameKnown(std::function<void()> then) override;
     QMargins frameToCome() override { return request_.answer(); }
+    // Above scale 1 Qt tells an unset base size (WM_NORMAL_HINTS) as a negative one, which
+    // fluxbox takes for the window's size (65534 pixels wide); none is told as 0 x 0.
+    void aboutToShow() override;
+    // A window manager that publishes frames is not told of until it has published this one: it
+    // may still be drawing it.
     void follow(std::function<void(Change)> onChange) override;
     Framing framing() override { return tracker_ ? tracker_->framing() : Framing::NotKnownYet; }
     QMargins frame() override { return tracker_ ? tracker_->frame() : QMargins(); }
-    bool frameTold() override { return tracker_ && tracker_->frameFromExtents(); }
-    // A window manager that publishes frames may still be drawing one it has not published.
-    bool frameComplete() override
-    {
-        return !request_.managerPublishesFrames() || (tracker_ && tracker_->extentsSet());
-    }
+    // A frame the window manager publishes (_NET_FRAME_EXTENTS) is followed as it changes; one
+    // measured from the windows around the client is taken once: while a window manager resizes
+    // them one after the other, a measure can catch it half done.
+    std::optional<QMargins> frameToFit() override;
     std::optional<QPoint> clientCorner() override;
     std::optional<QPoint> outerCorner() override;
-    bool maximised() override { return tracker_ && tracker_->maximised(); }
     // A window manager that publishes its frames puts the frame's corner where the window asked
-    // (north-west gravity); some others put the client there.
-    bool placesOuterCorner() override { return request_.managerPublishesFrames(); }
+    // (north-west gravity), whether or not it has told the frame; some others put the client
+    // there.
+    std::optional<QPoint> cornerToPlace(QPoint asked) override;
+    bool maximised() override { return tracker_ && tracker_->maximised(); }
     // Configures the client window itself: a resize through Qt would also send the client's
     // position, rounded to whole logical pixels and, just after mapping, still where Qt last heard
     // of it. Without a corner the window manager keeps the frame where it is.
@@ -40,7 +44,11 @@ public:
         std::optional<QPoint> outerCorner) override;
 
 private:
+    // Whether the frame is settled: a window manager that publishes frames has published it.
+    bool frameSettled();
     QPointer<QWidget> window_;
     FrameRequest request_;
     std::unique_ptr<FrameTracker> tracker_;
+    std::optional<QMargins> fitted_;
+    bool settled_ = false;
 };

@@ -32,6 +32,18 @@ QList<uint32_t> cardinals(xcb_connection_t *connection, xcb_window_t window, xcb
     return values;
 }
 
+QByteArray text(
+    xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property, uint32_t count)
+{
+    const auto cookie = xcb_get_property(
+        connection, false, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, (count + 3) / 4);
+    const auto reply = owned(xcb_get_property_reply(connection, cookie, nullptr));
+    if (!reply || reply->format != 8)
+        return {};
+    const auto *data = static_cast<const char *>(xcb_get_property_value(reply.get()));
+    return QByteArray(data, qMin(xcb_get_property_value_length(reply.get()), int(count)));
+}
+
 bool plausible(const QMargins &frame)
 {
     constexpr int widestFrameEdge = 1024;

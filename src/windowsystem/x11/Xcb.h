@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QMargins>
 
@@ -47,6 +48,10 @@ std::array<xcb_atom_t, N> internAtoms(xcb_connection_t *connection, const char *
 // is not of 32-bit values.
 QList<uint32_t> cardinals(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property,
     xcb_atom_t type, uint32_t count);
+
+// A window's property as 8-bit text, at most count bytes; empty when not set.
+QByteArray text(
+    xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property, uint32_t count);
 
 // A frame no window manager draws: an edge below zero or wider than any real one.
 bool plausible(const QMargins &frame);

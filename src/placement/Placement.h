@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 
 #include <optional>
+
+namespace Placement {
 
 // Where a top-level window goes, as pure functions of the monitors and the window's outer size.
 // A place is given in one of three coordinate systems, each a point type of its own so that they
@@ -37,12 +40,18 @@ struct Monitor
 // The monitors of a desktop, the primary one first.
 using MonitorLayout = QList<Monitor>;
 
-namespace Placement {
+// A monitor as Qt describes it: its rectangle and its available part in Qt's coordinates, and its
+// scale. Qt keeps a monitor's corner in device pixels and scales what lies beyond it.
+Monitor fromQt(const QRect &geometry, const QRect &available, qreal scale);
 
 // Lengths in logical pixels to device pixels at a scale, and back, rounded as Qt rounds them.
 int toDevice(int logical, qreal scale);
 int toLogical(int device, qreal scale);
 QSize toDevice(QSize logical, qreal scale);
+// The client size, in logical pixels at a scale, that an outer size leaves inside a frame in
+// device pixels, and the outer size around a client size.
+QSize clientSize(QSize outer, const QMargins &frame, qreal scale);
+QSize outerSize(QSize client, const QMargins &frame, qreal scale);
 
 // The scale desktop units are counted in: the primary monitor's, the one the system gives a
 // program that follows no monitor's own; 1 without monitors.

@@ -3,14 +3,12 @@
 #include <array>
 #include <cmath>
 
+namespace Placement {
 namespace {
 
 // The part of the window a user needs to see to drag it back: the top strip of the frame.
 constexpr int titleBarHeight = 24;
 constexpr int titleBarMinimumVisible = 100;
-
-using Placement::toDevice;
-using Placement::toLogical;
 
 // Qt keeps a monitor's corner in device pixels and scales only what lies beyond it.
 DevicePoint deviceOn(QtPoint position, const Monitor &monitor)
@@ -69,9 +67,27 @@ QList<QPoint> qtNear(DevicePoint point, const Monitor &monitor)
     return positions;
 }
 
+// Along one axis: the client length that leaves an outer length with a frame of frameSum device
+// pixels, and back.
+int clientLength(int outer, int frameSum, qreal scale)
+{
+    return toLogical(toDevice(outer, scale) - frameSum, scale);
+}
+
+int outerLength(int client, int frameSum, qreal scale)
+{
+    return toLogical(toDevice(client, scale) + frameSum, scale);
+}
+
 } // namespace
 
-namespace Placement {
+Monitor fromQt(const QRect &geometry, const QRect &available, qreal scale)
+{
+    Monitor monitor {QRect(geometry.topLeft(), toDevice(geometry.size(), scale)), {}, scale};
+    monitor.available = QRect(
+        deviceOn(QtPoint {available.topLeft()}, monitor).at, toDevice(available.size(), scale));
+    return monitor;
+}
 
 int toDevice(int logical, qreal scale)
 {
@@ -86,6 +102,18 @@ int toLogical(int device, qreal scale)
 QSize toDevice(QSize logical, qreal scale)
 {
     return QSize(toDevice(logical.width(), scale), toDevice(logical.height(), scale));
+}
+
+QSize clientSize(QSize outer, const QMargins &frame, qreal scale)
+{
+    return QSize(clientLength(outer.width(), frame.left() + frame.right(), scale),
+        clientLength(outer.height(), frame.top() + frame.bottom(), scale));
+}
+
+QSize outerSize(QSize client, const QMargins &frame, qreal scale)
+{
+    return QSize(outerLength(client.width(), frame.left() + frame.right(), scale),
+        outerLength(client.height(), frame.top() + frame.bottom(), scale));
 }
 
 qreal desktopScale(const MonitorLayout &monitors)
