@@ -1,3 +1,4 @@
+#include "AccessibleEvents.h"
 #include "Fixture.h"
 #include "NoticeText.h"
 #include "ScreenReaderPath.h"
@@ -54,7 +55,7 @@ private slots:
     {
         Window w;
         QCOMPARE(accessible(&w.form)->role(), QAccessible::Window);
-        QCOMPARE(accessible(&w.form)->text(QAccessible::Name), QStringLiteral("Kwirlo V1.3"));
+        QCOMPARE(accessible(&w.form)->text(QAccessible::Name), designedTitle);
     }
 
     void rolesAndNames_data()

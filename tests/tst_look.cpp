@@ -45,10 +45,10 @@ private slots:
     void window()
     {
         Window w;
-        QCOMPARE(w.form.Caption(), QStringLiteral("Kwirlo V1.3"));
+        QCOMPARE(w.form.Caption(), designedTitle);
         QCOMPARE(w.form.Color(), clSkyBlue);
-        QCOMPARE(w.form.Width(), 689);
-        QCOMPARE(w.form.Height(), 496);
+        QCOMPARE(w.form.Width(), designedSize.width());
+        QCOMPARE(w.form.Height(), designedSize.height());
         QVERIFY(!w.form.windowIcon().isNull());
         QCOMPARE(w.form.windowIcon().pixmap(32, 32).size(), QSize(32, 32));
         const QFont font = w.form.font();

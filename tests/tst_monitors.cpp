@@ -111,7 +111,7 @@ private slots:
             QCOMPARE(QPoint(w.form.Left(), w.form.Top()), shown);
             // the timer keeps the design's size in that monitor's logical pixels
             w.form.Timer1Timer(&w.form);
-            QCOMPARE(QSize(w.form.Width(), w.form.Height()), QSize(689, 496));
+            QCOMPARE(QSize(w.form.Width(), w.form.Height()), designedSize);
             QCOMPARE(
                 window->handle()->geometry().size(), Placement::toDevice(w.form.size(), scale));
             click(w.form.PanExit);

@@ -1,4 +1,5 @@
 #include "Monitors.h"
+#include "Unit1.h"
 
 #include <QTest>
 
@@ -20,7 +21,7 @@ QList<std::pair<const char *, MonitorLayout>> mixedLayouts()
 }
 
 // the window's outer size as designed, in desktop units
-constexpr QSize windowSize(689, 496);
+constexpr QSize windowSize(TForm1::DesignWidth, TForm1::DesignHeight);
 
 QRect outerAt(int left, int top, QSize size = windowSize)
 {

@@ -15,7 +15,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w.form));
         QImage image = w.form.grab().toImage();
         QCOMPARE(image.size(), 2 * w.form.size());
-        QCOMPARE(w.form.size(), QSize(689, 496));
+        QCOMPARE(w.form.size(), designedSize);
 
         const QList<QPair<TPanel *, TColor>> fills {{w.form.PanPlus, clFuchsia},
             {w.form.PanNew, clLime}, {w.form.PanExit, clPurple}, {w.form.PanOut, clMedGray},

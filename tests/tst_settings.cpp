@@ -205,7 +205,7 @@ private slots:
         QTest::addColumn<bool>("onScreen");
         QTest::newRow("100 pixels shown") << 100 << 100 << true;
         QTest::newRow("99 pixels shown") << 99 << 99 << false;
-        QTest::newRow("all of it shown") << 689 << 689 << true;
+        QTest::newRow("all of it shown") << designedSize.width() << designedSize.width() << true;
     }
     void titleBarOnScreen()
     {
@@ -213,7 +213,7 @@ private slots:
         QFETCH(int, shownAtTheLeft);
         QFETCH(bool, onScreen);
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        const QSize size(689, 496);
+        const QSize size = designedSize;
         const QRect right(QPoint(area.right() + 1 - shownAtTheRight, area.top()), size);
         const QRect left(QPoint(area.left() + shownAtTheLeft - size.width(), area.top()), size);
         QCOMPARE(TForm::TitleBarOnScreen(right), onScreen);
@@ -314,13 +314,13 @@ private slots:
         click(w.form.PanOK);
         w.form.show();
         w.form.Timer1Timer(&w.form);
-        QCOMPARE(QSize(w.form.Width(), w.form.Height()), QSize(689, 496));
+        QCOMPARE(QSize(w.form.Width(), w.form.Height()), designedSize);
         w.form.resize(w.form.size() + off);
-        QCOMPARE(QSize(w.form.Width(), w.form.Height()), QSize(689, 496) + off);
+        QCOMPARE(QSize(w.form.Width(), w.form.Height()), designedSize + off);
         w.form.move(120, 80);
         w.form.Timer1Timer(&w.form);
-        QCOMPARE(w.form.Width(), 689);
-        QCOMPARE(w.form.Height(), 496);
+        QCOMPARE(w.form.Width(), designedSize.width());
+        QCOMPARE(w.form.Height(), designedSize.height());
         QCOMPARE(QPoint(w.form.Left(), w.form.Top()), QPoint(120, 80));
         QCOMPARE(w.form.MemOK->Lines()->List(), (QStringList {"GELESEN OK", "80", "120"}));
         QCOMPARE(w.dir.settings(), acknowledgedSettings);
@@ -339,7 +339,7 @@ private slots:
         ResizeCount resizes(&w.form);
         w.form.Timer1Timer(&w.form);
         QCoreApplication::processEvents();
-        QCOMPARE(QSize(w.form.Width(), w.form.Height()), QSize(689, 496));
+        QCOMPARE(QSize(w.form.Width(), w.form.Height()), designedSize);
         QCOMPARE(resizes.sizes.size(), 1);
     }
 
@@ -348,7 +348,7 @@ private slots:
         Window w;
         w.form.resize(300, 200);
         w.form.Timer1Timer(&w.form);
-        QCOMPARE(w.form.Width(), 689);
+        QCOMPARE(w.form.Width(), designedSize.width());
         QCOMPARE(w.form.MemOK->Lines()->Count(), 0);
         const QByteArray onlyMark("GELESEN OK\r\n");
         Window marked(onlyMark);
@@ -385,7 +385,7 @@ private slots:
         QVERIFY(form.Timer1->Enabled());
         form.Timer1->setInterval(1);
         form.resize(100, 100);
-        QTRY_COMPARE(form.Width(), 689);
+        QTRY_COMPARE(form.Width(), designedSize.width());
     }
 
     void exitSavesTheMovedPositionAndCloses()

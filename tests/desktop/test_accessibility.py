@@ -10,7 +10,7 @@ import tempfile
 import unittest
 import warnings
 
-from xdesk import Desktop, Program, wait_until
+from xdesk import TITLE, Desktop, Program, wait_until
 
 BINARY = None
 
@@ -122,7 +122,7 @@ class KwirloWithAScreenReader(unittest.TestCase):
         return text in self.announcements
 
     def test_a_task_posed_answered_and_judged_through_the_accessibility_stack(self):
-        self.assertEqual(self.frame.name, "Kwirlo V1.3")
+        self.assertEqual(self.frame.name, TITLE)
         # first start: the notice covers the window; what it covers is not showing
         wait_for(lambda: showing(self.control("OK", "push button")), "the notice's OK")
         for name in ("NEUE AUFGABE", "RICHTIG ?", "... UND TSCHÜSS!", "plus", "Ergebnis"):

@@ -14,12 +14,11 @@ import unittest
 
 from Xlib import X
 
-from xdesk import Desktop, GeometryRecorder, Program, Timeout, wait_until
+from xdesk import OUTER_SIZE, Desktop, GeometryRecorder, Program, Timeout, wait_until
 
 BINARY = None
 WINDOW_MANAGER = None
 
-OUTER_SIZE = (689, 496)
 ACKNOWLEDGED = b"GELESEN OK\r\n1\r\n1\r\n"
 
 SKY_BLUE = (0xA6, 0xCA, 0xF0)
@@ -333,6 +332,26 @@ class KwirloOnADesktop(DesignedWindow, unittest.TestCase):
         self.desktop.conn.sync()
         self.desktop.tap("Return")
         wait_until(lambda: not self.program.error_box_shown(), "the error box to close")
+
+    def test_started_as_a_user_starts_it_the_program_writes_nothing(self):
+        """Without logging rules, as a user starts it, the program says nothing on its terminal
+        while it runs, idles across ticks of its timer and ends; its timer's record is there only
+        when asked for."""
+        with open(os.path.join(self.workdir, "Quobel.ok"), "wb") as f:
+            f.write(ACKNOWLEDGED)
+        self.program = Program(self.desktop, BINARY, self.workdir, record=False)
+        self.window = self.program.window()
+        wait_until(lambda: self.colour_at(SELECTOR_FILL["+"]) == FUCHSIA, "the window drawn")
+        self.new_task()
+        # a tick has run once the timer has put back a size changed behind its back
+        size = self.window.get_geometry()
+        self.window.configure(width=size.width - 50, height=size.height - 50)
+        self.desktop.conn.sync()
+        wait_until(lambda: self.window.get_geometry().width == size.width, "the timer's correction")
+        self.settled()
+        self.click(EXIT)
+        self.assertEqual(self.program.wait_for_exit(), 0)
+        self.assertEqual(self.program.output(), b"")
 
     def test_unreadable_settings_file_is_reported_and_the_window_works(self):
         # a directory in its place cannot be read, not even by root

@@ -17,8 +17,8 @@ import unittest
 
 from Xlib import Xutil
 
-from xdesk import (Desktop, GeometryRecorder, end_process, frame_at_rest, rounded,
-                   start_framed, wait_until)
+from xdesk import (OUTER_SIZE, Desktop, GeometryRecorder, end_process, frame_at_rest,
+                   rounded, start_framed, wait_until)
 
 BINARY = None
 WINDOW_MANAGER = None
@@ -27,7 +27,6 @@ DESKTOP = None
 
 # Device pixels; at 1.5 the window is 1034 x 744 and still fits, at 2 it is 1378 x 992.
 SCREEN = (1920, 1200)
-OUTER_SIZE = (689, 496)
 ACKNOWLEDGED = b"GELESEN OK\r\n%d\r\n%d\r\n"
 EXIT = (544, 384)
 OK_BUTTON = (596, 404)

@@ -13,7 +13,7 @@ import unittest
 
 from Xlib import X
 
-from xdesk import Desktop, Program, end_process, wait_until
+from xdesk import OUTER_SIZE, Desktop, Program, end_process, wait_until
 from xreplies import ReplyCounter
 
 BINARY = None
@@ -21,7 +21,6 @@ WINDOW_MANAGER = None
 ACKNOWLEDGED = b"GELESEN OK\r\n50\r\n40\r\n"
 # how many ticks of the timer the idle window is watched for
 IDLE_TICKS = 3
-OUTER_SIZE = (689, 496)
 
 
 class Idle(unittest.TestCase):

@@ -16,13 +16,13 @@ import tempfile
 import time
 import unittest
 
-from xdesk import Desktop, end_process, frame_at_rest, rounded, start_framed, wait_until
+from xdesk import (OUTER_SIZE, Desktop, end_process, frame_at_rest, rounded, start_framed,
+                   wait_until)
 
 BINARY = None
 WINDOW_MANAGER = None
 SCALE = 1
 
-OUTER_SIZE = (689, 496)
 ACKNOWLEDGED = b"GELESEN OK\r\n%d\r\n%d\r\n"
 EXIT = (544, 384)
 STARTS_IN_A_ROW = 5

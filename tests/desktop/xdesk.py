@@ -10,6 +10,7 @@ import atexit
 import ctypes
 import math
 import os
+import re
 import select
 import shutil
 import signal
@@ -23,7 +24,16 @@ import faulthandler
 from Xlib import X, XK, Xatom, display, protocol
 from Xlib.ext import xtest
 
-TITLE = "Kwirlo V1.3"
+def _project_version():
+    """The version CMake gives the project, which the window's title carries."""
+    top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "CMakeLists.txt")
+    with open(top, encoding="utf-8") as f:
+        return re.search(r"project\(kwirlo VERSION ([0-9.]+)", f.read()).group(1)
+
+
+# The window's title and outer size as designed.
+TITLE = f"Kwirlo V{_project_version()}"
+OUTER_SIZE = (689, 496)
 # Has the program log what each tick of its timer records ("kwirlo.record: tick: ...").
 RECORD_RULES = "kwirlo.record.debug=true"
 RECORD_PREFIX = b"kwirlo.record: tick: "
@@ -472,30 +482,53 @@ class Desktop:
     def root_property(self, name):
         return self.property(self.root, name)
 
-    def top_windows(self, title, pid=None):
-        """Viewable client windows with the given title (of process pid, when given)."""
-        found = []
-
+    def descendants(self):
+        """Every window beneath the root with its parent, depth first; a window gone meanwhile is
+        left out with what was beneath it."""
         def walk(window):
             try:
                 children = window.query_tree().children
             except Exception:
                 return
             for child in children:
-                try:
-                    name = child.get_wm_name()
-                    net_name = self.property(child, "_NET_WM_NAME")
-                    if isinstance(net_name, bytes):
-                        name = net_name.decode("utf-8", "replace")
-                    viewable = child.get_attributes().map_state == X.IsViewable
-                except Exception:
-                    continue
-                owner = self.property(child, "_NET_WM_PID")
-                if name == title and viewable and (pid is None or (owner and owner[0] == pid)):
-                    found.append(child)
-                walk(child)
+                yield child, window
+                yield from walk(child)
+        yield from walk(self.root)
 
-        walk(self.root)
+    def windows_of(self, pid):
+        """What the X server knows of a process's windows: for each its id, title, map state (0
+        unmapped, 1 unviewable, 2 viewable), geometry, parent and WM_STATE, as a failure tells
+        it."""
+        described = []
+        for window, parent in self.descendants():
+            owner = self.property(window, "_NET_WM_PID")
+            if not owner or owner[0] != pid:
+                continue
+            try:
+                g = window.get_geometry()
+                described.append((hex(window.id), window.get_wm_name(),
+                                  window.get_attributes().map_state,
+                                  (g.x, g.y, g.width, g.height), hex(parent.id),
+                                  self.property(window, "WM_STATE")))
+            except Exception:
+                continue
+        return described
+
+    def top_windows(self, title, pid=None):
+        """Viewable client windows with the given title (of process pid, when given)."""
+        found = []
+        for window, _ in self.descendants():
+            try:
+                name = window.get_wm_name()
+                net_name = self.property(window, "_NET_WM_NAME")
+                if isinstance(net_name, bytes):
+                    name = net_name.decode("utf-8", "replace")
+                viewable = window.get_attributes().map_state == X.IsViewable
+            except Exception:
+                continue
+            owner = self.property(window, "_NET_WM_PID")
+            if name == title and viewable and (pid is None or (owner and owner[0] == pid)):
+                found.append(window)
         return found
 
     def roots(self):
@@ -697,11 +730,15 @@ def start_framed(desktop, binary, workdir, settings=None):
 class Program:
     """The real kwirlo binary started in its own fresh working directory on a Desktop."""
 
-    def __init__(self, desktop, binary, workdir, environment=None):
+    def __init__(self, desktop, binary, workdir, environment=None, record=True):
+        """record: the timer's record is switched on, for the test to wait on; without it the
+        program is started as a user starts it."""
         self.desktop = desktop
         self.workdir = workdir
         env = desktop.environment()
-        env["QT_LOGGING_RULES"] = RECORD_RULES
+        env.pop("QT_LOGGING_RULES", None)
+        if record:
+            env["QT_LOGGING_RULES"] = RECORD_RULES
         env.update(environment or {})
         # a log of its own, which holds its timer's records
         handle, self.log = tempfile.mkstemp(prefix="program-", suffix=".log", dir=desktop.home)
@@ -747,7 +784,11 @@ class Program:
                 raise AssertionError(f"the program ended with {self.proc.returncode}")
             windows = self.desktop.top_windows(title, self.proc.pid)
             return windows[0] if windows else None
-        return wait_until(find, f"the window {title!r}")
+        try:
+            return wait_until(find, f"the window {title!r}")
+        except Timeout as timeout:
+            windows = self.desktop.windows_of(self.proc.pid)
+            raise Timeout(f"{timeout}; the program's windows: {windows}") from None
 
     def error_box(self):
         return self.window(ERROR_BOX_TITLE)
@@ -763,6 +804,11 @@ class Program:
 
     def alive(self):
         return self.proc.poll() is None
+
+    def output(self):
+        """What the program wrote to its terminal (standard output and error) so far."""
+        with open(self.log, "rb") as f:
+            return f.read()
 
     def settings(self):
         path = os.path.join(self.workdir, "Quobel.ok")

@@ -172,6 +172,7 @@ cmake --install "$build" >"$build/install.log" 2>&1 || { tail -n 20 "$build/inst
 # The toolchain travels with the prefix, and Qt's own toolchain file (used by bin/qt-cmake) loads
 # it from beside itself, so the prefix can be unpacked anywhere.
 install -m 644 "$toolchain" "$prefix/lib/cmake/Qt6/mingw-w64-$arch.cmake"
+install -m 644 "$here/mingw-w64.cmake" "$prefix/lib/cmake/Qt6/mingw-w64.cmake"
 sed -i "s|^set(__qt_initially_configured_toolchain_file \".*\")\$|set(__qt_initially_configured_toolchain_file \"\${CMAKE_CURRENT_LIST_DIR}/mingw-w64-$arch.cmake\")|" \
     "$prefix/lib/cmake/Qt6/qt.toolchain.cmake"
 grep -q "CMAKE_CURRENT_LIST_DIR}/mingw-w64-$arch.cmake" "$prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
