@@ -251,6 +251,9 @@ WINDOW_MANAGERS = {
 WINDOW_MANAGER_DEADLINE = 30.0
 WINDOW_MANAGER_ATTEMPTS = 3
 NAMELESS_WINDOW_MANAGERS = {"evilwm"}
+# Window managers that name themselves before their event loop runs, and can leave a request read
+# during their start unanswered (openbox): a desktop waits until such a one maps a window.
+NAMED_BEFORE_READY = {"openbox"}
 
 
 class Desktop:
@@ -366,7 +369,8 @@ class Desktop:
             try:
                 wait_until(lambda: proc.poll() is None and self.window_manager_ready(),
                            f"the window manager {name}", deadline=WINDOW_MANAGER_DEADLINE)
-                self._wait_until_windows_are_mapped(name)
+                if name in NAMED_BEFORE_READY:
+                    self._wait_until_windows_are_mapped(name)
                 return
             except Timeout:
                 end_process(proc)
@@ -376,10 +380,10 @@ class Desktop:
 
     def _wait_until_windows_are_mapped(self, name):
         """Waits until the window manager maps a window that asks to be: its event loop runs.
-        Openbox names itself before that, and a request it reads while it still starts up waits
-        unanswered in its queue until some later event wakes it; a program started at once can
-        then wait for its first window for ever. Each look asks with a new window, whose request
-        wakes the loop where an earlier one waits unread."""
+        A request read while it still starts up waits unanswered in its queue until some later
+        event wakes it; a program started at once can then wait for its first window for ever.
+        Each look asks with a new window, whose request wakes the loop where an earlier one waits
+        unread."""
         probes = []
 
         def mapped():
