@@ -65,8 +65,9 @@ public:
     // none where the system put it there itself or it is there already.
     virtual std::optional<QPoint> cornerToPlace(QPoint asked)
     {
-        Q_UNUSED(asked);
-        return std::nullopt;
+        if (outerCorner() == asked)
+            return std::nullopt;
+        return asked;
     }
     // Whether the window is maximised along either axis.
     virtual bool maximised() { return false; }

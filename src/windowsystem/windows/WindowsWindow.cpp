@@ -48,13 +48,6 @@ std::optional<QMargins> WindowsWindow::frameToFit()
     return current;
 }
 
-std::optional<QPoint> WindowsWindow::cornerToPlace(QPoint asked)
-{
-    if (outerCorner() == asked)
-        return std::nullopt;
-    return asked;
-}
-
 std::optional<QPoint> WindowsWindow::clientCorner()
 {
     if (framing() != Framing::Framed)

@@ -27,9 +27,9 @@ public:
     // Windows' frame is its own word, followed as it changes.
     std::optional<QMargins> frameToFit() override;
     std::optional<QPoint> clientCorner() override;
+    // The outer rectangle's corner, the invisible resize borders included: Qt places the frame it
+    // counts, which leaves them out, so the window puts this corner where it was asked.
     std::optional<QPoint> outerCorner() override;
-    // Qt places the frame it counts, which leaves out the invisible resize borders.
-    std::optional<QPoint> cornerToPlace(QPoint asked) override;
     bool maximised() override;
     // The outer rectangle is set whole, as Windows places and sizes a window: from its corner,
     // with its frame.

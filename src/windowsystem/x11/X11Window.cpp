@@ -50,9 +50,9 @@ std::optional<QMargins> X11Window::frameToFit()
 
 std::optional<QPoint> X11Window::cornerToPlace(QPoint asked)
 {
-    if (request_.managerPublishesFrames() || outerCorner() == asked)
+    if (request_.managerPublishesFrames())
         return std::nullopt;
-    return asked;
+    return NativeWindow::cornerToPlace(asked);
 }
 
 std::optional<QPoint> X11Window::clientCorner()
