@@ -5,6 +5,7 @@
 #include "controls/TStrings.h"
 #include "runtime/Application.h"
 #include "runtime/Random.h"
+#include "runtime/RetryingSave.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -107,8 +108,8 @@ struct ScriptedRandom : RandomSource
 // behind for the next one.
 struct SaveFault
 {
-    explicit SaveFault(TStrings::SaveFault fault) { TStrings::setSaveFault(std::move(fault)); }
-    ~SaveFault() { TStrings::setSaveFault(nullptr); }
+    explicit SaveFault(RetryingSave::Fault fault) { RetryingSave::setFault(std::move(fault)); }
+    ~SaveFault() { RetryingSave::setFault(nullptr); }
 };
 
 // Hands draw() a seeded sequence of its own, which the program's seeding cannot change.

@@ -17,8 +17,8 @@ private slots:
         TStrings lines;
         lines.Add(QStringLiteral("new"));
         {
-            SaveFault diskFull([](TSaveStep step) {
-                if (step == TSaveStep::Written)
+            SaveFault diskFull([](SaveStep step) {
+                if (step == SaveStep::Written)
                     throw EFCreateError(QStringLiteral("disk full"));
             });
             QVERIFY_THROWS_EXCEPTION(EFCreateError, lines.SaveToFile(dir.settingsPath()));
@@ -35,8 +35,8 @@ private slots:
         lines.Add(QStringLiteral("new"));
         // once the new content is written, a folder takes the old file's place: no file can
         // replace a folder that holds something
-        SaveFault blocked([&](TSaveStep step) {
-            if (step != TSaveStep::Written)
+        SaveFault blocked([&](SaveStep step) {
+            if (step != SaveStep::Written)
                 return;
             QFile::remove(path);
             QDir().mkdir(path);

@@ -239,8 +239,8 @@ private slots:
     {
         const QByteArray old("GELESEN OK\r\n300\r\n40\r\nkept\r\n");
         Window w(old);
-        SaveFault powerCut([](TSaveStep step) {
-            if (step == TSaveStep::Written)
+        SaveFault powerCut([](SaveStep step) {
+            if (step == SaveStep::Written)
                 throw std::runtime_error("power cut");
         });
         click(w.form.PanOK);

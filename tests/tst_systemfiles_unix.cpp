@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-Q_DECLARE_METATYPE(TSaveStep)
+Q_DECLARE_METATYPE(SaveStep)
 
 // The settings file among what only Linux has: named pipes, devices, kernel files, links, other
 // users' rights, and saves killed midway by a signal.
@@ -150,15 +150,15 @@ private slots:
     // file is the old one until the new one has replaced it, and then the new one, whole.
     void killedSaveLeavesOldOrNew_data()
     {
-        QTest::addColumn<TSaveStep>("killedAfter");
+        QTest::addColumn<SaveStep>("killedAfter");
         QTest::addColumn<bool>("newFile");
-        QTest::newRow("after opening") << TSaveStep::Opened << false;
-        QTest::newRow("after writing, before replacing") << TSaveStep::Written << false;
-        QTest::newRow("after replacing") << TSaveStep::Committed << true;
+        QTest::newRow("after opening") << SaveStep::Opened << false;
+        QTest::newRow("after writing, before replacing") << SaveStep::Written << false;
+        QTest::newRow("after replacing") << SaveStep::Committed << true;
     }
     void killedSaveLeavesOldOrNew()
     {
-        QFETCH(TSaveStep, killedAfter);
+        QFETCH(SaveStep, killedAfter);
         QFETCH(bool, newFile);
         const QByteArray old("GELESEN OK\r\n300\r\n40\r\n");
         WorkDir dir(old);
@@ -173,7 +173,7 @@ private slots:
         const pid_t child = fork();
         QVERIFY(child >= 0);
         if (child == 0) {
-            TStrings::setSaveFault([killedAfter](TSaveStep step) {
+            RetryingSave::setFault([killedAfter](SaveStep step) {
                 if (step == killedAfter)
                     raise(SIGKILL);
             });

@@ -97,15 +97,14 @@ private slots:
         form.Timer1->setEnabled(false);
         QCOMPARE(errors.messages, readable ? QStringList() : cannotOpen(dir));
         verifyNoticeShown(form, !readable);
-        int refusals = 0;
-        const SaveFault counted(
-            [&refusals](TSaveStep step) { refusals += step == TSaveStep::Refused; });
+        int tries = 0;
+        const SaveFault counted([&tries](SaveStep step) { tries += step == SaveStep::Begun; });
 
         form.show();
         click(form.PanExit);
         QVERIFY2(form.isVisible(), "the window waits for the save");
         QTRY_VERIFY_WITH_TIMEOUT(!form.MemOK->Lines()->Saving(), patience);
-        QCOMPARE(refusals, 20);
+        QCOMPARE(tries, 20);
         QCOMPARE(errors.messages.last(),
             QStringLiteral("Cannot create file %1.").arg(dir.shownSettingsPath()));
         QVERIFY2(form.isVisible(), "a failed save keeps the window open");
@@ -146,10 +145,10 @@ private slots:
         form.show();
         form.move(60, 20);
         form.Timer1Timer(&form);
-        // let go of after the third refusal, 300 ms into the save
-        int refusals = 0;
-        const SaveFault scanner([&refusals, &letGo](TSaveStep step) {
-            if (step == TSaveStep::Refused && ++refusals == 3)
+        // let go of after the third refused try, 300 ms into the save
+        int tries = 0;
+        const SaveFault scanner([&tries, &letGo](SaveStep step) {
+            if (step == SaveStep::Begun && ++tries == 4)
                 letGo();
         });
 
@@ -157,7 +156,7 @@ private slots:
         QVERIFY2(form.isVisible(), "the window waits for the save");
         QVERIFY(form.MemOK->Lines()->Saving());
         QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), patience);
-        QCOMPARE(refusals, 3);
+        QCOMPARE(tries, 4);
         QCOMPARE(errors.messages, readable ? QStringList() : cannotOpen(dir));
         QCOMPARE(
             dir.settings(), readable ? QByteArray("GELESEN OK\r\n20\r\n60\r\n") : QByteArray());

@@ -10,9 +10,3 @@
 // more than limit bytes, also when it grew since it was looked at. Opening never waits for a
 // writer, and nothing larger than the file, or the limit, is held in memory.
 std::optional<QByteArray> readRegularFile(const QString &fileName, qint64 limit);
-
-// Whether the system refuses to replace a file only for a moment: another program (a virus
-// scanner, the search indexer, a backup, a cloud-sync client) holds it open without letting it be
-// replaced, has locked it or keeps access from it, or has just let go of it. Never where an open
-// file can always be replaced (Linux).
-bool replaceRefusedForAMoment(const QString &fileName);

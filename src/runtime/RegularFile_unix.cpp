@@ -34,9 +34,3 @@ std::optional<QByteArray> readRegularFile(const QString &fileName, qint64 limit)
         return std::nullopt;
     return bytes;
 }
-
-bool replaceRefusedForAMoment(const QString &)
-{
-    // renaming over a file never waits for those who hold it open
-    return false;
-}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// The steps of one try at a save, where a fault can be made to strike (tests).
+enum class SaveStep { Begun, Opened, Written, Committed };
+
+// Replaces a file whole with new bytes, or leaves it as it was. Where the system refuses the
+// replace only for a moment (a file held open by a virus scanner, an indexer or a backup), the
+// save is tried again, for about two seconds in all, while the event loop runs on. One save
+// waits at a time: a newer one takes the place of one still waiting.
+class RetryingSave
+{
+public:
+    RetryingSave();
+    ~RetryingSave();
+    RetryingSave(const RetryingSave &) = delete;
+    RetryingSave &operator=(const RetryingSave &) = delete;
+
+    // Saves the bytes, then runs then. Throws EFCreateError when the file cannot be written at
+    // once; when the last try fails, reports EFCreateError through the error box.
+    void start(const QString &fileName, const QByteArray &bytes, std::function<void()> then);
+    // Whether a save waits to be tried again.
+    bool waiting() const;
+
+    // Runs at each step of every try; a throw aborts that try there. Lets tests interrupt or
+    // kill a save at a known point, or count its tries. An empty function removes it.
+    using Fault = std::function<void(SaveStep)>;
+    static void setFault(Fault fault);
+
+private:
+    struct Pending;
+    // One try of the save waiting; the next one is timed where it was refused for a moment.
+    void tryOnce();
+
+    std::unique_ptr<Pending> pending_;
+};
