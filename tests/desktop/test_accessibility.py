@@ -10,7 +10,10 @@ import tempfile
 import unittest
 import warnings
 
-from xdesk import TITLE, Desktop, Program, wait_until
+from designed import TITLE
+from desktop import Desktop
+from processes import begin, wait_until
+from program import Program
 
 BINARY = None
 
@@ -214,6 +217,7 @@ class KwirloWithAScreenReader(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    begin()
     warnings.simplefilter("ignore", DeprecationWarning)
     BINARY = os.path.abspath(sys.argv[1])
     unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[2:])

@@ -7,7 +7,7 @@ and the test's own framing_wm.py) place its outer corner where the program asks,
 follows the frame as soon as it is known, without the frame moving.
 
 Usage: test_geometry.py KWIRLO_BINARY WINDOW_MANAGER SCALE [unittest args], where WINDOW_MANAGER is
-none, framing or one of xdesk.WINDOW_MANAGERS"""
+none, framing or one of desktop.WINDOW_MANAGERS"""
 
 import os
 import sys
@@ -17,8 +17,11 @@ import unittest
 
 from Xlib import Xutil
 
-from xdesk import (OUTER_SIZE, Desktop, GeometryRecorder, end_process, frame_at_rest,
-                   rounded, start_framed, wait_until)
+from designed import ACKNOWLEDGED_AT, EXIT, OK, OUTER_SIZE
+from desktop import Desktop
+from processes import begin, end_process, wait_until
+from program import start_framed
+from recorder import GeometryRecorder, frame_at_rest, rounded
 
 BINARY = None
 WINDOW_MANAGER = None
@@ -27,9 +30,6 @@ DESKTOP = None
 
 # Device pixels; at 1.5 the window is 1034 x 744 and still fits, at 2 it is 1378 x 992.
 SCREEN = (1920, 1200)
-ACKNOWLEDGED = b"GELESEN OK\r\n%d\r\n%d\r\n"
-EXIT = (544, 384)
-OK_BUTTON = (596, 404)
 # They do not answer _NET_REQUEST_FRAME_EXTENTS, so the first map is at the client's size.
 FRAME_TOLD_LATE = {"kwin_x11", "fluxbox", "wmaker", "framing", "blackbox", "pekwm"}
 STARTS_IN_A_ROW = 5
@@ -182,25 +182,25 @@ class WindowGeometry(unittest.TestCase):
         self.assert_placed_once(None, self.design_frame_at(1, 1), "first start")
 
     def test_stored_position_maps_once_there(self):
-        self.assert_placed_once(ACKNOWLEDGED % (50, 40), self.design_frame_at(40, 50),
+        self.assert_placed_once(ACKNOWLEDGED_AT % (50, 40), self.design_frame_at(40, 50),
                                 "stored position")
 
     def test_stored_position_at_half_device_pixels_maps_once_there(self):
         """At scale 1.5 these land on half device pixels, rounded away from zero as Qt rounds,
         exactly, whoever puts the frame there."""
         expected = self.design_frame_at(43, 31)
-        placed = self.assert_placed_once(ACKNOWLEDGED % (31, 43), expected,
+        placed = self.assert_placed_once(ACKNOWLEDGED_AT % (31, 43), expected,
                                          "stored position at half device pixels")
         self.assertEqual(placed[:2], expected[:2], "the frame's corner")
 
     def test_position_off_the_screens_is_centred(self):
-        self.assert_placed_once(ACKNOWLEDGED % (2147483647, -2147483648), self.centred_frame(),
+        self.assert_placed_once(ACKNOWLEDGED_AT % (2147483647, -2147483648), self.centred_frame(),
                                 "off-screen position")
 
     def test_size_hints_give_no_negative_base_size(self):
         """Qt would tell an unset base size as a negative one above scale 1, which fluxbox took
         for a window 65534 pixels wide: the program tells none, or a true one."""
-        self.start(ACKNOWLEDGED % (50, 40))
+        self.start(ACKNOWLEDGED_AT % (50, 40))
         hints = self.window.get_wm_normal_hints()
         self.assertIsNotNone(hints)
         if hints.flags & Xutil.PBaseSize:
@@ -209,13 +209,14 @@ class WindowGeometry(unittest.TestCase):
             self.assertGreaterEqual(min(hints.min_width, hints.min_height), 0)
 
     def test_title_bar_above_the_screen_is_centred(self):
-        self.assert_placed_once(ACKNOWLEDGED % (-5, 40), self.centred_frame(),
+        self.assert_placed_once(ACKNOWLEDGED_AT % (-5, 40), self.centred_frame(),
                                 "title bar above the screen")
 
     def test_first_start_then_start_after_start_stays_put(self):
         placed = self.assert_placed_once(None, self.design_frame_at(1, 1), "first start")
-        self.click(OK_BUTTON)
-        wait_until(lambda: self.program.settings() == ACKNOWLEDGED % (1, 1), "the acknowledgement")
+        self.click(OK)
+        wait_until(lambda: self.program.settings() == ACKNOWLEDGED_AT % (1, 1),
+                   "the acknowledgement")
         # the position lines follow the window at a tick; later starts have waited for one
         self.program.wait_for_record(1, 1)
         for start in range(STARTS_IN_A_ROW):
@@ -226,7 +227,7 @@ class WindowGeometry(unittest.TestCase):
 
     def test_stored_position_start_after_start_stays_put(self):
         top, left = 50, 40
-        placed = self.assert_placed_once(ACKNOWLEDGED % (top, left),
+        placed = self.assert_placed_once(ACKNOWLEDGED_AT % (top, left),
                                          self.design_frame_at(left, top), "stored position")
         # each start has waited across a tick of the timer, which records the place
         for start in range(STARTS_IN_A_ROW):
@@ -240,7 +241,7 @@ class WindowGeometry(unittest.TestCase):
             self.skipTest(f"{WINDOW_MANAGER} does not move frames by the XTest pointer")
         # small moves: at scale 2 the window nearly fills the screen (KWin's title bar is 73 pixels
         # high), and a window manager keeps a window that it is asked to enlarge on the screen
-        self.start(ACKNOWLEDGED % (20, 20))
+        self.start(ACKNOWLEDGED_AT % (20, 20))
         left, top = self.drag_by(device(30), device(20))
         client = self.window.get_geometry()
         # the enlarged frame may last only until the timer's next tick: it is waited for as the
@@ -268,6 +269,7 @@ class WindowGeometry(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    begin()
     BINARY = os.path.abspath(sys.argv[1])
     WINDOW_MANAGER = None if sys.argv[2] == "none" else sys.argv[2]
     SCALE = float(sys.argv[3])

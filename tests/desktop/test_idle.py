@@ -13,12 +13,14 @@ import unittest
 
 from Xlib import X
 
-from xdesk import OUTER_SIZE, Desktop, Program, end_process, wait_until
+from designed import ACKNOWLEDGED_AT, OUTER_SIZE
+from desktop import Desktop
+from processes import begin, end_process, wait_until
+from program import start_on
 from xreplies import ReplyCounter
 
 BINARY = None
 WINDOW_MANAGER = None
-ACKNOWLEDGED = b"GELESEN OK\r\n50\r\n40\r\n"
 # how many ticks of the timer the idle window is watched for
 IDLE_TICKS = 3
 
@@ -33,11 +35,9 @@ class Idle(unittest.TestCase):
 
     def start(self):
         workdir = tempfile.mkdtemp(prefix="kwirlo-run-", dir=self.desktop.home)
-        with open(os.path.join(workdir, "Quobel.ok"), "wb") as f:
-            f.write(ACKNOWLEDGED)
         # shared memory would pass file descriptors beside the protocol, which the proxy does not
-        program = Program(self.desktop, BINARY, workdir,
-                          {"DISPLAY": self.counter.name, "QT_XCB_NO_MITSHM": "1"})
+        program = start_on(self.desktop, BINARY, workdir, ACKNOWLEDGED_AT % (50, 40),
+                           environment={"DISPLAY": self.counter.name, "QT_XCB_NO_MITSHM": "1"})
         self.addCleanup(end_process, program.proc)
         window = program.window()
         wait_until(lambda: min(self.desktop.outer_geometry(window)[2:]) > 1, "the window framed")
@@ -127,6 +127,7 @@ class Idle(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    begin()
     BINARY = os.path.abspath(sys.argv[1])
     WINDOW_MANAGER = None if sys.argv[2] == "none" else sys.argv[2]
     unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[3:])

@@ -16,15 +16,16 @@ import tempfile
 import time
 import unittest
 
-from xdesk import (OUTER_SIZE, Desktop, end_process, frame_at_rest, rounded, start_framed,
-                   wait_until)
+from designed import ACKNOWLEDGED_AT, EXIT, OUTER_SIZE
+from desktop import Desktop
+from processes import begin, end_process, wait_until
+from program import start_framed
+from recorder import frame_at_rest, rounded
 
 BINARY = None
 WINDOW_MANAGER = None
 SCALE = 1
 
-ACKNOWLEDGED = b"GELESEN OK\r\n%d\r\n%d\r\n"
-EXIT = (544, 384)
 STARTS_IN_A_ROW = 5
 
 # The screen and its monitors, (x, y, width, height) in device pixels, the first one primary. Each
@@ -109,7 +110,7 @@ class Monitors(unittest.TestCase):
     def assert_round_trip(self, place, monitor, what, starts=STARTS_IN_A_ROW):
         """Stored at place, the frame comes up on the monitor at place, and start after start the
         stored numbers stay the same."""
-        self.start(ACKNOWLEDGED % (place[1], place[0]))
+        self.start(ACKNOWLEDGED_AT % (place[1], place[0]))
         for start in range(starts):
             corner = (device(place[0]), device(place[1]))
             self.assert_corner(corner, f"{what}, start {start + 1}")
@@ -134,7 +135,7 @@ class Monitors(unittest.TestCase):
             self.assert_round_trip(within(monitor), monitor, f"monitor {i + 1} of 2")
         # a third monitor, unplugged since: its place is centred on the primary one
         unplugged = within((3840, 0, 1920, 1200))
-        self.start(ACKNOWLEDGED % (unplugged[1], unplugged[0]))
+        self.start(ACKNOWLEDGED_AT % (unplugged[1], unplugged[0]))
         self.assert_corner(self.centred_on(monitors[0]), "a place on an unplugged monitor", 1)
 
     def test_one_above_the_other(self):
@@ -148,7 +149,7 @@ class Monitors(unittest.TestCase):
             self.assert_round_trip(within(monitor), monitor, f"monitor {i + 1} of 3")
         # above the smaller monitor lies no monitor: the title bar would be on none
         x, y, _, _ = monitors[1]
-        self.start(ACKNOWLEDGED % (math.ceil(y / SCALE) - 200, math.ceil(x / SCALE) + 40))
+        self.start(ACKNOWLEDGED_AT % (math.ceil(y / SCALE) - 200, math.ceil(x / SCALE) + 40))
         self.assert_corner(self.centred_on(monitors[0]), "a title bar above the smaller monitor",
                            1)
 
@@ -158,7 +159,7 @@ class Monitors(unittest.TestCase):
         if WINDOW_MANAGER == "framing":
             self.skipTest("the test's own window manager does not move frames by the pointer")
         monitors = self.on(arrangement)
-        self.start(ACKNOWLEDGED % (place[1], place[0]))
+        self.start(ACKNOWLEDGED_AT % (place[1], place[0]))
         self.assert_corner((device(place[0]), device(place[1])), "before the drag")
         left, top, _, _ = self.outer()
         client_x, client_y = self.desktop.client_origin(self.window)
@@ -194,6 +195,7 @@ class Monitors(unittest.TestCase):
         self.drag_and_come_back(LARGE_AND_SMALLER, place, (2500, 200), 1)
 
 if __name__ == "__main__":
+    begin()
     BINARY = os.path.abspath(sys.argv[1])
     WINDOW_MANAGER = sys.argv[2]
     SCALE = float(sys.argv[3])

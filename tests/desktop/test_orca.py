@@ -13,12 +13,14 @@ import tempfile
 import time
 import unittest
 
-from xdesk import Desktop, Program, end_process, start_process, wait_until
+from designed import ACKNOWLEDGED
+from desktop import Desktop
+from processes import begin, end_process, start_process, wait_until
+from program import Program
 
 BINARY = None
 DESKTOP = None
 ORCA_LOG = None
-ACKNOWLEDGED = b"GELESEN OK\r\n1\r\n1\r\n"
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 # Client coordinates of the controls, as designed.
@@ -308,5 +310,6 @@ class KwirloWithOrca(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    begin()
     BINARY = os.path.abspath(sys.argv[1])
     unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[2:])

@@ -1,197 +1,24 @@
-"""A private X desktop for end-to-end tests: its own Xvfb, an optional window manager, the real
-program in a fresh directory, real pointer and key events through XTest, and the screen's pixels.
+"""A private X desktop for end-to-end tests: its own Xvfb, an optional window manager, a session
+bus, real pointer and key events through XTest, and the screen's pixels. Everything it starts
+carries its mark and is ended in close()."""
 
-Everything started here is ended in close(), also when a test fails: by its process id, and then
-every process that still carries the desktop's mark in its environment, daemons that left their
-parent included (the test adopts those, as a subreaper). A test ended by a signal, or about to
-be ended by ctest's timeout, closes its desktops first."""
-
-import atexit
-import ctypes
-import math
 import os
-import re
 import select
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
-import threading
 import time
-import faulthandler
 
 from Xlib import X, XK, Xatom, display, protocol
 from Xlib.ext import xtest
 
-def _project_version():
-    """The version CMake gives the project, which the window's title carries."""
-    top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "CMakeLists.txt")
-    with open(top, encoding="utf-8") as f:
-        return re.search(r"project\(kwirlo VERSION ([0-9.]+)", f.read()).group(1)
+from processes import (DEADLINE, HELD_OPEN, Timeout, end_marked, end_process, start_process,
+                       wait_until)
 
-
-# The window's title and outer size as designed.
-TITLE = f"Kwirlo V{_project_version()}"
-OUTER_SIZE = (689, 496)
-# Has the program log what each tick of its timer records ("kwirlo.record: tick: ...").
-RECORD_RULES = "kwirlo.record.debug=true"
-RECORD_PREFIX = b"kwirlo.record: tick: "
-ERROR_BOX_TITLE = "kwirlo"
-DEADLINE = 10.0
-
-
-class Timeout(AssertionError):
-    pass
-
-
-# What the test waits for now; named by the watchdog when the test runs too long.
-WAITING_FOR = []
-# The desktops not closed yet, closed at the latest when the test ends, however it ends.
-OPEN_DESKTOPS = []
 # The environment variable that marks every process a desktop starts, with the desktop's home.
 DESKTOP_MARK = "KWIRLO_TEST_DESKTOP"
-
-
-def wait_until(condition, what, deadline=DEADLINE, interval=0.02):
-    """Polls condition until it returns a true value, which is returned; fails after deadline."""
-    end = time.monotonic() + deadline
-    WAITING_FOR.append(what)
-    try:
-        while True:
-            value = condition()
-            if value:
-                return value
-            if time.monotonic() > end:
-                raise Timeout("timed out waiting for " + what)
-            time.sleep(interval)
-    finally:
-        WAITING_FOR.pop()
-
-
-def close_open_desktops():
-    for desktop in reversed(list(OPEN_DESKTOPS)):
-        desktop.close()
-
-
-def watchdog(seconds):
-    """Shortly before a test's time is up (ctest's timeout, which kills the test outright), says
-    what it waits for and where each thread stands, so a hung test leaves a trace, and ends it
-    with everything it started."""
-    def bark():
-        print(f"\nSTILL RUNNING after {seconds} s; waiting for: {WAITING_FOR or 'nothing'}",
-              file=sys.stderr, flush=True)
-        faulthandler.dump_traceback(sys.stderr)
-        close_open_desktops()
-        os._exit(1)
-    timer = threading.Timer(seconds, bark)
-    timer.daemon = True
-    timer.start()
-
-
-def end_on_signals():
-    """A test ended by a signal unwinds as on a failure, so that its desktops are closed."""
-    def leave(number, frame):
-        raise SystemExit(128 + number)
-    for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
-        signal.signal(number, leave)
-    atexit.register(close_open_desktops)
-
-
-def adopt_orphans():
-    """Makes this process the one that daemons started beneath it fall to when their parent ends
-    (PR_SET_CHILD_SUBREAPER), so that they stay where the desktop can find and end them."""
-    try:
-        ctypes.CDLL(None, use_errno=True).prctl(36, 1, 0, 0, 0)
-    except (OSError, AttributeError):
-        pass
-
-
-def marked_processes(mark):
-    """The ids of the processes whose environment holds mark ("NAME=value")."""
-    wanted = mark.encode()
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit() or int(entry) == os.getpid():
-            continue
-        try:
-            with open(f"/proc/{entry}/environ", "rb") as f:
-                if wanted in f.read().split(b"\0"):
-                    found.append(int(entry))
-        except OSError:
-            pass
-    return found
-
-
-def end_marked(mark, grace=5.0):
-    """Ends every process that carries mark: SIGTERM, then SIGKILL to those still there after
-    grace seconds; reaps those that were left to this process."""
-    pids = marked_processes(mark)
-    for number in (signal.SIGTERM, signal.SIGKILL):
-        for pid in pids:
-            try:
-                os.kill(pid, number)
-            except ProcessLookupError:
-                pass
-        end = time.monotonic() + grace
-        while pids and time.monotonic() < end:
-            reap_adopted(pids)
-            pids = [pid for pid in pids if os.path.exists(f"/proc/{pid}")
-                    and not _zombie(pid)]
-            if pids:
-                time.sleep(0.02)
-    reap_adopted(pids)
-
-
-def _zombie(pid):
-    try:
-        with open(f"/proc/{pid}/stat", "rb") as f:
-            return f.read().rsplit(b")", 1)[1].split()[0] == b"Z"
-    except (OSError, IndexError):
-        return False
-
-
-def reap_adopted(pids):
-    """Collects the exit status of those of the processes that are this one's children (adopted
-    daemons) and have ended; the children the test started itself are left to their Popen."""
-    for pid in pids:
-        try:
-            os.waitpid(pid, os.WNOHANG)
-        except ChildProcessError:
-            pass
-
-
-def end_process(proc, grace=5.0):
-    """Ends a child started in a session of its own, with everything it started: SIGTERM to its
-    process group, then SIGKILL after grace seconds."""
-    if proc is None:
-        return
-    def signal_group(number):
-        try:
-            os.killpg(proc.pid, number)
-        except (ProcessLookupError, PermissionError):
-            # not a group of its own, or gone with all it started
-            if proc.poll() is None:
-                proc.send_signal(number)
-    if proc.poll() is None:
-        signal_group(signal.SIGTERM)
-        try:
-            proc.wait(grace)
-        except subprocess.TimeoutExpired:
-            signal_group(signal.SIGKILL)
-            proc.wait()
-    # helpers it started may outlive it
-    signal_group(signal.SIGKILL)
-
-
-def start_process(argv, log=None, **kwargs):
-    """Starts a child in a session of its own, its output appended to the log file if given."""
-    if log is None:
-        return subprocess.Popen(argv, start_new_session=True, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL, **kwargs)
-    with open(log, "ab") as out:
-        return subprocess.Popen(argv, start_new_session=True, stdout=out,
-                                stderr=subprocess.STDOUT, **kwargs)
 
 
 class SessionBus:
@@ -269,7 +96,7 @@ class Desktop:
         self.mark = f"{DESKTOP_MARK}={self.home}"
         self.width, self.height = width, height
         self.scale = scale
-        OPEN_DESKTOPS.append(self)
+        HELD_OPEN.append(self)
         try:
             # a second X screen beside the first, and everything on it (DISPLAY=:N.1)
             self._start_server(screens=screen + 1)
@@ -446,15 +273,15 @@ class Desktop:
 
     def close(self):
         """Ends everything the desktop started, each step whatever became of the ones before."""
-        if self in OPEN_DESKTOPS:
-            OPEN_DESKTOPS.remove(self)
+        if self in HELD_OPEN:
+            HELD_OPEN.remove(self)
         try:
             # the test's own connections first, while their server is there to take them
             for recorder in self.recorders:
                 recorder.close()
             self.recorders.clear()
             if getattr(self, "conn", None):
-                _close_quietly(self.conn)
+                close_quietly(self.conn)
                 self.conn = None
             for proc in reversed(self.processes):
                 end_process(proc)
@@ -645,7 +472,7 @@ class Desktop:
         self.conn.sync()
 
 
-def _close_quietly(connection):
+def close_quietly(connection):
     """Closes a connection to an X server, which may have gone already."""
     try:
         connection.close()
@@ -653,179 +480,3 @@ def _close_quietly(connection):
         pass
 
 
-def rounded(value):
-    """Rounded as the program rounds (qRound): halves away from zero."""
-    return int(math.floor(abs(value) + 0.5)) * (1 if value >= 0 else -1)
-
-
-def frame_at_rest(desktop, window, start, program, scale=1):
-    """Where a dragged frame rests, away from start, (left, top) in device pixels. A window manager
-    lets the pointer go once a move is done, but may put the frame at its last place only after
-    that (Window Maker on a busy machine): the frame is taken where it is once two ticks of the
-    program's timer in a row have recorded it there."""
-    def at_rest():
-        left, top = desktop.outer_geometry(window)[:2]
-        here = (rounded(top / scale), rounded(left / scale))
-        records = program.ticks()[-2:]
-        return (left, top) != tuple(start) and records == [here, here] and (left, top)
-    return wait_until(at_rest, "the moved window at rest at two ticks of the timer")
-
-
-class GeometryRecorder:
-    """Records, from its own connection, the outer geometry of every top-level window on the
-    screen as the server reports it: where each was when it was first mapped, and every change
-    after that."""
-
-    def __init__(self, desktop):
-        self.conn = display.Display(desktop.name)
-        self.conn.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
-        self.conn.sync()
-        self.current = {}
-        self.mapped = {}
-        self.changes = {}
-        desktop.recorders.append(self)
-
-    def _read(self):
-        while self.conn.pending_events():
-            event = self.conn.next_event()
-            if event.type in (X.CreateNotify, X.ConfigureNotify):
-                b = event.border_width
-                geometry = (event.x, event.y, event.width + 2 * b, event.height + 2 * b)
-                self.current[event.window.id] = geometry
-                self.changes.setdefault(event.window.id, []).append(geometry)
-                if event.window.id in self.mapped:
-                    self.mapped[event.window.id].append(geometry)
-            elif event.type == X.MapNotify and event.window.id not in self.mapped:
-                self.mapped[event.window.id] = [self.current.get(event.window.id)]
-
-    def changes_of(self, window):
-        """Every geometry the server reported for the window since the recorder started."""
-        self.conn.sync()
-        self._read()
-        return list(self.changes.get(window.id, []))
-
-    def since_first_map(self, window):
-        """The window's geometries from its first map on, duplicates of the last one dropped."""
-        self.conn.sync()
-        self._read()
-        seen = []
-        for geometry in self.mapped.get(window.id, []):
-            if not seen or seen[-1] != geometry:
-                seen.append(geometry)
-        return seen
-
-    def close(self):
-        _close_quietly(self.conn)
-
-
-def start_framed(desktop, binary, workdir, settings=None):
-    """Starts the program in workdir, with a settings file of those bytes where given, and waits
-    until its window is framed. Returns the program and its window."""
-    if settings is not None:
-        with open(os.path.join(workdir, "Quobel.ok"), "wb") as f:
-            f.write(settings)
-    program = Program(desktop, binary, workdir)
-    window = program.window()
-    # KWin maps its frame at 1 x 1 in the screen's corner before it places it
-    wait_until(lambda: min(desktop.outer_geometry(window)[2:]) > 1, "the window framed")
-    return program, window
-
-
-class Program:
-    """The real kwirlo binary started in its own fresh working directory on a Desktop."""
-
-    def __init__(self, desktop, binary, workdir, environment=None, record=True):
-        """record: the timer's record is switched on, for the test to wait on; without it the
-        program is started as a user starts it."""
-        self.desktop = desktop
-        self.workdir = workdir
-        env = desktop.environment()
-        env.pop("QT_LOGGING_RULES", None)
-        if record:
-            env["QT_LOGGING_RULES"] = RECORD_RULES
-        env.update(environment or {})
-        # a log of its own, which holds its timer's records
-        handle, self.log = tempfile.mkstemp(prefix="program-", suffix=".log", dir=desktop.home)
-        os.close(handle)
-        self.proc = start_process([binary], log=self.log, cwd=workdir, env=env)
-        desktop.processes.append(self.proc)
-
-    def ticks(self):
-        """What each tick of the timer recorded so far, in order: (Top, Left), or None for a tick
-        that kept the window as the user made it (maximised, say)."""
-        with open(self.log, "rb") as f:
-            lines = [line[len(RECORD_PREFIX):] for line in f.read().splitlines()
-                     if line.startswith(RECORD_PREFIX)]
-        records = []
-        for line in lines:
-            words = line.split()
-            records.append((int(words[1]), int(words[3])) if words[:1] == [b"Top"] else None)
-        return records
-
-    def wait_for_ticks(self, count=1):
-        """Waits until the timer has ticked count times from now; returns the last record."""
-        seen = len(self.ticks())
-        wait_until(lambda: len(self.ticks()) >= seen + count,
-                   f"{count} tick(s) of the timer after the {seen} so far")
-        return self.ticks()[-1]
-
-    def wait_for_record(self, top, left):
-        """Waits until a tick has recorded the window at (Top, Left), as the exit will save it."""
-        try:
-            wait_until(lambda: self.ticks()[-1:] == [(top, left)],
-                       f"the timer's record of Top {top}, Left {left}")
-        except Timeout:
-            raise Timeout(f"the timer recorded {self.ticks()[-3:]}, not Top {top}, Left {left}")
-
-    def wait_for_kept(self):
-        """Waits until a tick from now on has kept the window as the user made it."""
-        seen = len(self.ticks())
-        wait_until(lambda: None in self.ticks()[seen:], "a tick that kept the window's size")
-
-    def window(self, title=TITLE):
-        def find():
-            if self.proc.poll() is not None:
-                raise AssertionError(f"the program ended with {self.proc.returncode}")
-            windows = self.desktop.top_windows(title, self.proc.pid)
-            return windows[0] if windows else None
-        try:
-            return wait_until(find, f"the window {title!r}")
-        except Timeout as timeout:
-            windows = self.desktop.windows_of(self.proc.pid)
-            raise Timeout(f"{timeout}; the program's windows: {windows}") from None
-
-    def error_box(self):
-        return self.window(ERROR_BOX_TITLE)
-
-    def error_box_shown(self):
-        return bool(self.desktop.top_windows(ERROR_BOX_TITLE, self.proc.pid))
-
-    def wait_for_exit(self, deadline=DEADLINE):
-        try:
-            return self.proc.wait(deadline)
-        except subprocess.TimeoutExpired:
-            raise Timeout("timed out waiting for the program to end") from None
-
-    def alive(self):
-        return self.proc.poll() is None
-
-    def output(self):
-        """What the program wrote to its terminal (standard output and error) so far."""
-        with open(self.log, "rb") as f:
-            return f.read()
-
-    def settings(self):
-        path = os.path.join(self.workdir, "Quobel.ok")
-        try:
-            with open(path, "rb") as f:
-                return f.read()
-        except (FileNotFoundError, IsADirectoryError):
-            return None
-
-
-adopt_orphans()
-end_on_signals()
-# ctest tells a desktop test its time; 20 seconds before it is up, the test says where it stands
-# and ends
-if os.environ.get("KWIRLO_TEST_TIMEOUT"):
-    watchdog(max(1, int(os.environ["KWIRLO_TEST_TIMEOUT"]) - 20))

@@ -1,0 +1,167 @@
+"""KwirloSetup under Wine, in a prefix of its own on an Xvfb of its own: a silent install for the
+user, its Start-menu shortcut, the refusal of an older Windows, an upgrade and the uninstall.
+
+Usage: test_installer.py KWIRLO_EXE TEMPLATE_PREFIX [unittest arguments]
+The installer is the one KwirloSetup-*.exe beside KWIRLO_EXE; TEMPLATE_PREFIX as for
+test_wine.py."""
+
+import os
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
+from designed import ACKNOWLEDGED, ACKNOWLEDGED_AT, SETTINGS_FILE, SKY_BLUE, YELLOW  # noqa: E402
+from processes import DEADLINE, begin, wait_until  # noqa: E402
+from wine import Screen, WineDesktop  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+EXE = None
+TEMPLATE = None
+
+
+class InstallerUnderWine(unittest.TestCase):
+    """KwirloSetup installs silently for the user, its shortcut starts Kwirlo in a folder the user
+    may write, and uninstalling removes everything but the settings file. It refuses a Windows
+    Kwirlo cannot run on, replaces or removes nothing while Kwirlo runs, and installed over an
+    older version keeps the settings and the shortcuts."""
+
+    UNINSTALL_KEY = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Kwirlo"
+    # the installer's exit codes: refused Windows, Kwirlo running
+    UNSUPPORTED = 3
+    RUNNING = 4
+
+    def installed(self, *parts):
+        return os.path.join(self.wine.user_folder("AppData", "Local", "Programs", "Kwirlo"), *parts)
+
+    def shortcut(self):
+        return self.wine.user_folder("AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
+                                     "Programs", "Kwirlo.lnk")
+
+    def settings(self):
+        return self.wine.user_folder("AppData", "Roaming", "Kwirlo", SETTINGS_FILE)
+
+    def uninstall(self):
+        """Runs the uninstaller in place (_?=), so that its exit code is its own; returns it."""
+        folder = self.installed()
+        windows_folder = subprocess.run(["winepath", "-w", folder], env=self.wine.environment(),
+                                        capture_output=True, text=True, check=True).stdout.strip()
+        return self.wine.wine([self.installed("Uninstall.exe"), "/S", "_?=" + windows_folder],
+                              check=False)
+
+    def start_from_shortcut(self):
+        program = self.wine.start(self.wine.desktop.home, ["start", "/unix", self.shortcut()])
+        wait_until(lambda: Screen(self.wine.desktop).window_rect(), "Kwirlo from its shortcut")
+        return program
+
+    def end_programs(self, program):
+        subprocess.run(["wineserver", "-k"], env=self.wine.environment())
+        program.wait(DEADLINE)
+
+    def test_refuses_a_windows_older_than_10_1809(self):
+        self.wine.wine(["winecfg", "-v", "win81"])
+        self.assertEqual(self.wine.wine([self.setup, "/S"], check=False), self.UNSUPPORTED)
+        self.assertFalse(os.path.exists(self.installed()), "nothing installed")
+        self.assertFalse(self.wine.registry_has(self.UNINSTALL_KEY))
+
+    def test_nothing_is_replaced_or_removed_while_kwirlo_runs(self):
+        self.wine.wine([self.setup, "/S"])
+        program = self.start_from_shortcut()
+        with open(self.installed("kwirlo.exe"), "rb") as f:
+            before = f.read()
+        self.assertEqual(self.wine.wine([self.setup, "/S"], check=False), self.RUNNING,
+                         "installing over a running Kwirlo")
+        self.assertEqual(self.uninstall(), self.RUNNING, "uninstalling a running Kwirlo")
+        with open(self.installed("kwirlo.exe"), "rb") as f:
+            self.assertEqual(f.read(), before, "the program left as it was")
+        self.assertTrue(os.path.isfile(self.shortcut()))
+        self.assertTrue(self.wine.registry_has(self.UNINSTALL_KEY), "still listed")
+        # closed, it goes
+        self.end_programs(program)
+        self.assertEqual(self.uninstall(), 0)
+        self.assertFalse(os.path.exists(self.installed("kwirlo.exe")))
+        self.assertFalse(self.wine.registry_has(self.UNINSTALL_KEY))
+
+    def test_installed_over_an_older_version(self):
+        """An older version's installer (made from the same script with an older number) is
+        replaced: the settings file and the shortcut stay and work, the entry shows the new
+        version."""
+        older = os.path.join(self.wine.desktop.home, "KwirloSetup-older.exe")
+        subprocess.run(["makensis", "-V1", "-INPUTCHARSET", "UTF8", "-DVERSION=1.0",
+                        f"-DSETUP_FILE={older}",
+                        os.path.join(os.path.dirname(EXE), "kwirlo.nsi")], check=True,
+                       stdout=subprocess.DEVNULL)
+        self.wine.wine([older, "/S"])
+        os.makedirs(os.path.dirname(self.settings()), exist_ok=True)
+        with open(self.settings(), "wb") as f:
+            f.write(ACKNOWLEDGED_AT % (100, 150))
+        self.wine.wine([self.setup, "/S"])
+        version = subprocess.run(["wine", "reg", "query", self.UNINSTALL_KEY, "/v",
+                                  "DisplayVersion"], env=self.wine.environment(),
+                                 capture_output=True, text=True).stdout
+        self.assertNotIn("1.0", version)
+        with open(self.settings(), "rb") as f:
+            self.assertEqual(f.read(), ACKNOWLEDGED_AT % (100, 150), "the settings kept")
+        # the shortcut starts the new program in the settings folder: acknowledged, no notice
+        program = self.start_from_shortcut()
+        wait_until(lambda: Screen(self.wine.desktop).centre_of(SKY_BLUE), "the window painted")
+        # the notice is the one large yellow area
+        self.assertLess(Screen(self.wine.desktop).count_of(YELLOW), 100_000, "the notice shown")
+        self.end_programs(program)
+
+    def setUp(self):
+        self.wine = WineDesktop(EXE, TEMPLATE, 96)
+        self.addCleanup(self.wine.close)
+        setups = [name for name in os.listdir(os.path.dirname(EXE))
+                  if name.startswith("KwirloSetup-") and name.endswith(".exe")]
+        self.assertEqual(len(setups), 1, setups)
+        self.setup = os.path.join(os.path.dirname(EXE), setups[0])
+
+    def test_install_start_from_the_shortcut_and_uninstall(self):
+        wine = self.wine
+        wine.wine([self.setup, "/S"])
+        installed = wine.user_folder("AppData", "Local", "Programs", "Kwirlo")
+        shortcut = wine.user_folder("AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
+                                    "Programs", "Kwirlo.lnk")
+        settings_folder = wine.user_folder("AppData", "Roaming", "Kwirlo")
+        for path in (os.path.join(installed, "kwirlo.exe"), os.path.join(installed, "Uninstall.exe"),
+                     os.path.join(installed, "LIZENZEN", "Qt.txt"), shortcut):
+            self.assertTrue(os.path.isfile(path), path)
+        self.assertFalse(os.path.exists(wine.user_folder("Desktop", "Kwirlo.lnk")),
+                         "the desktop shortcut only on request")
+        self.assertTrue(wine.registry_has(self.UNINSTALL_KEY), "listed under installed apps")
+        if os.environ.get("KWIRLO_SIGN_CERT"):
+            # the program and the uninstaller the installer wrote are signed
+            subprocess.run([os.path.join(HERE, "signature_test.sh"), os.environ["KWIRLO_SIGN_CERT"],
+                            os.environ["KWIRLO_SIGN_PASSWORD_FILE"],
+                            os.path.join(installed, "kwirlo.exe"),
+                            os.path.join(installed, "Uninstall.exe")], check=True)
+
+        # started from its shortcut, Kwirlo keeps its settings in the shortcut's folder
+        settings = os.path.join(settings_folder, SETTINGS_FILE)
+        program = wine.start(wine.desktop.home, ["start", "/unix", shortcut])
+        screen = lambda: Screen(wine.desktop)  # noqa: E731
+        wait_until(lambda: screen().window_rect(), "the window started from the shortcut")
+        # the notice's OK, the one maroon control
+        ok = wait_until(lambda: screen().centre_of((0x80, 0x00, 0x00)), "the notice's OK")
+        wine.desktop.move_pointer(*ok)
+        wine.desktop.button(1, True)
+        wine.desktop.button(1, False)
+        wait_until(lambda: os.path.isfile(settings), "Quobel.ok in the shortcut's folder")
+        subprocess.run(["wineserver", "-k"], env=wine.environment())
+        program.wait(DEADLINE)
+
+        # the uninstaller runs on from a copy of itself, so its end is seen in the folder
+        wine.wine([os.path.join(installed, "Uninstall.exe"), "/S"])
+        wait_until(lambda: not os.path.exists(installed), "the program folder removed")
+        self.assertFalse(os.path.exists(shortcut))
+        self.assertFalse(wine.registry_has(self.UNINSTALL_KEY))
+        with open(settings, "rb") as f:
+            self.assertEqual(f.read(), ACKNOWLEDGED, "the settings file is kept")
+
+
+if __name__ == "__main__":
+    begin()
+    EXE = os.path.abspath(sys.argv[1])
+    TEMPLATE = os.path.abspath(sys.argv[2])
+    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[3:])
