@@ -61,7 +61,10 @@ QString TForm1::SettingsFileName() const
 
 void TForm1::FormCreate(TObject *Sender)
 {
-    SettingsDir = QDir::currentPath() + u'/';
+    // a drive's root (E:/) or / ends in its separator already
+    SettingsDir = QDir::currentPath();
+    if (!SettingsDir.endsWith(u'/'))
+        SettingsDir += u'/';
     PanInfoClick(Sender);
     const QString fileName = SettingsFileName();
     if (QFileInfo::exists(fileName)) {
@@ -84,6 +87,32 @@ void TForm1::PanExitClick(TObject *)
 {
     // closed once saved, which may take a moment where the file is held
     MemOK->Lines()->SaveToFile(SettingsFileName(), [this] { Close(); });
+    ShowSaving();
+}
+
+void TForm1::FormCloseQuery(TObject *, bool &CanClose)
+{
+    // a save waiting for a held file ends first, saved or reported, and the window then closes
+    TStrings *lines = MemOK->Lines();
+    if (!lines->Saving())
+        return;
+    CanClose = false;
+    lines->AfterSaving([this] { Close(); });
+}
+
+void TForm1::FormSessionEnd(TObject *)
+{
+    // the session does not wait: a save waiting for a held file has its last try now
+    MemOK->Lines()->SaveLastNow();
+}
+
+void TForm1::ShowSaving()
+{
+    TStrings *lines = MemOK->Lines();
+    if (!lines->Saving())
+        return;
+    setCursor(Qt::WaitCursor);
+    lines->AfterSaving([this] { unsetCursor(); });
 }
 
 void TForm1::EdiMax1AddSubKeyPress(TObject *, QChar &Key)
@@ -289,6 +318,7 @@ void TForm1::PanOKClick(TObject *)
     lines->Add(QStringLiteral("1"));
     lines->Add(QStringLiteral("1"));
     lines->SaveToFile(SettingsFileName());
+    ShowSaving();
 }
 
 void TForm1::PanInfoClick(TObject *)

@@ -84,7 +84,11 @@ public:
     void PanInfoClick(TObject *Sender);
     void MemInfoWeg();
     void Timer1Timer(TObject *Sender);
+    void FormCloseQuery(TObject *Sender, bool &CanClose);
+    void FormSessionEnd(TObject *Sender);
 
+    // The settings file, in the working directory FormCreate found.
+    QString SettingsFileName() const;
     // The selector panels indexed by their Rechenart code.
     std::array<TPanel *, Kind::Count> SelectorPanels() const;
 
@@ -93,7 +97,8 @@ private:
     void WireEvents();
     // Where the settings file lives: the working directory when FormCreate ran, with a separator.
     QString SettingsDir;
-    QString SettingsFileName() const;
+    // Shows the wait cursor while a save waits for a file another program holds.
+    void ShowSaving();
 
     template<class... Args>
     auto Handler(void (TForm1::*method)(TObject *, Args...))

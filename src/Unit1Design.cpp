@@ -202,6 +202,8 @@ void TForm1::CreateControls()
 void TForm1::WireEvents()
 {
     setOnCreate(Handler(&TForm1::FormCreate));
+    setOnCloseQuery(Handler(&TForm1::FormCloseQuery));
+    setOnSessionEnd(Handler(&TForm1::FormSessionEnd));
     PanExit->setOnClick(Handler(&TForm1::PanExitClick));
     PanNew->setOnClick(Handler(&TForm1::PanNewClick));
     PanTry->setOnClick(Handler(&TForm1::PanTryClick));

@@ -16,9 +16,9 @@ class QOffscreenPlatformNativeInterface;
 namespace {
 
 // Qt's offscreen platform gets these monitors, the primary one first; those it had are unplugged.
-// Its windows get no frame: the frame it makes up, 2 device pixels wide, is no whole number of
-// logical pixels at 150 %, and Qt's own frame geometry, which it reports, would round it.
-void plugIn(const MonitorLayout &monitors)
+// Its windows get no frame unless framed: the frame it makes up, 2 device pixels wide, is no whole
+// number of logical pixels at 150 %, and Qt's own frame geometry, which it reports, would round it.
+void plugIn(const MonitorLayout &monitors, bool framed = false)
 {
     // new names, so that each monitor is a new one
     static int generation = 0;
@@ -36,7 +36,7 @@ void plugIn(const MonitorLayout &monitors)
     const auto setConfiguration = reinterpret_cast<SetConfiguration>(
         native->nativeResourceForIntegration("setConfiguration"));
     QVERIFY(setConfiguration);
-    setConfiguration(QJsonObject {{"screens", screens}, {"windowFrameMargins", false}},
+    setConfiguration(QJsonObject {{"screens", screens}, {"windowFrameMargins", framed}},
         reinterpret_cast<QOffscreenPlatformNativeInterface *>(native));
     QCOMPARE(QGuiApplication::screens().size(), monitors.size());
 }
@@ -109,7 +109,9 @@ private slots:
                 = window->handle()->geometry().topLeft() - QPoint(frame.left(), frame.top());
             QCOMPARE(Placement::toDesktop(DevicePoint {corner}, monitors).at, shown);
             QCOMPARE(QPoint(w.form.Left(), w.form.Top()), shown);
-            // the timer keeps the design's size in that monitor's logical pixels
+            // the timer puts the design's size back in that monitor's logical pixels, not in
+            // the primary monitor's
+            w.form.resize(w.form.size() - QSize(40, 30));
             w.form.Timer1Timer(&w.form);
             QCOMPARE(QSize(w.form.Width(), w.form.Height()), designedSize);
             QCOMPARE(
@@ -118,6 +120,27 @@ private slots:
             settings = w.dir.settings();
             QCOMPARE(settings, settingsAt(shown));
         }
+    }
+
+    // A window on a 200 % monitor beside a 100 % primary one, with a frame of 2 device pixels
+    // (1 logical pixel there, 2 on the primary): the timer's correction gives it the designed
+    // outer size in that monitor's logical pixels.
+    void timerCorrectsTheSizeAtTheScaleOfTheWindowsMonitor()
+    {
+        plugIn({at100, at200RightOf100}, true);
+        Window w(settingsAt(QPoint(2000, 100)));
+        w.form.ShowOnScreen();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+        QWindow *window = w.form.windowHandle();
+        QCOMPARE(window->screen(), QGuiApplication::screens().at(1));
+        w.form.resize(w.form.size() - QSize(40, 30));
+        w.form.Timer1Timer(&w.form);
+        const QMargins frame = window->handle()->frameMargins();
+        QCOMPARE(frame, QMargins(2, 2, 2, 2));
+        const QSize outer = window->handle()->geometry().size()
+            + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+        QCOMPARE(outer, designedSize * 2);
+        QCOMPARE(QSize(w.form.Width(), w.form.Height()), designedSize);
     }
 };
 

@@ -138,6 +138,19 @@ private slots:
             << QByteArray("GELESEN OK\r\n99999999999\r\n1\r\n")
             << "'99999999999' is not a valid integer value." << false << QPoint(218, 159);
     }
+    // Started in the root of a drive (a USB stick, E:\) or of the file system, the program names
+    // its file there with one separator, in the error box as anywhere.
+    void settingsFileInARoot()
+    {
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QDir::rootPath()));
+        const auto back = qScopeGuard([&previous] { QDir::setCurrent(previous); });
+        ErrorRecorder errors;
+        TForm1 form;
+        form.Timer1->setEnabled(false);
+        QCOMPARE(form.SettingsFileName(), QDir::rootPath() + QStringLiteral("Quobel.ok"));
+    }
+
     void failingStartStillShowsTheWindow()
     {
         QFETCH(QByteArray, bytes);

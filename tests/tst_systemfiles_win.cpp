@@ -31,6 +31,35 @@ class TestSystemFiles : public QObject
         QTest::newRow("an editor writing, letting others read")
             << DWORD(GENERIC_READ | GENERIC_WRITE) << DWORD(FILE_SHARE_READ) << false;
         QTest::newRow("a program letting nobody in") << DWORD(GENERIC_READ) << DWORD(0) << false;
+        QTest::newRow("a program letting others read, write and remove it")
+            << DWORD(GENERIC_READ) << DWORD(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE)
+            << true;
+    }
+    // Opens the settings file as another program does; closed by letGo, or when it goes.
+    struct Holder
+    {
+        Holder(const WorkDir &dir, DWORD access, DWORD sharing)
+            : handle(CreateFileW(native(dir.settingsPath()).c_str(), access, sharing, nullptr,
+                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+        { }
+        ~Holder() { letGo(); }
+        void letGo()
+        {
+            if (handle != INVALID_HANDLE_VALUE)
+                CloseHandle(std::exchange(handle, INVALID_HANDLE_VALUE));
+        }
+        HANDLE handle;
+    };
+    // The ways a window is closed while its save waits: its X (or Alt+F4, the task bar), and the
+    // end of the user's session, which does not wait.
+    static void closes()
+    {
+        QTest::addColumn<bool>("sessionEnds");
+        QTest::addColumn<bool>("letGo");
+        QTest::newRow("closed, the file let go of") << false << true;
+        QTest::newRow("closed, the file held throughout") << false << false;
+        QTest::newRow("the session ends, the file let go of") << true << true;
+        QTest::newRow("the session ends, the file held throughout") << true << false;
     }
 
 private slots:
@@ -53,8 +82,8 @@ private slots:
         QCOMPARE(read.List(), saved.List());
     }
 
-    // A read-only file is read, but not replaced: after the save has tried again for a moment, the
-    // error box says so, the window stays open and the file is whole.
+    // A read-only file is read, but not replaced: no try can pass, so the error box says so at
+    // once, the window stays open and the file is whole.
     void readOnlySettingsFileIsReadButNotReplaced()
     {
         const QByteArray old("GELESEN OK\r\n300\r\n40\r\n");
@@ -67,9 +96,12 @@ private slots:
         verifyNoticeShown(w.form, false);
         QCOMPARE(QPoint(w.form.Left(), w.form.Top()), QPoint(40, 300));
 
+        int tries = 0;
+        const SaveFault counted([&tries](SaveStep step) { tries += step == SaveStep::Begun; });
         w.form.show();
         click(w.form.PanExit);
-        QTRY_VERIFY_WITH_TIMEOUT(!w.form.MemOK->Lines()->Saving(), patience);
+        QVERIFY(!w.form.MemOK->Lines()->Saving());
+        QCOMPARE(tries, 1);
         QCOMPARE(w.errors.messages,
             QStringList {QStringLiteral("Cannot create file %1.").arg(w.dir.shownSettingsPath())});
         QVERIFY2(w.form.isVisible(), "a failed save keeps the window open");
@@ -161,6 +193,127 @@ private slots:
         QCOMPARE(
             dir.settings(), readable ? QByteArray("GELESEN OK\r\n20\r\n60\r\n") : QByteArray());
         QCOMPARE(files(dir), QStringList {QStringLiteral("Quobel.ok")});
+    }
+
+    // Closed while its save waits for a held file, the window waits for the save and then closes:
+    // with the file saved where it is let go of in time, else with the error box. The end of the
+    // session makes the last try at once. The wait cursor shows while the save waits.
+    void closedWhileTheSaveWaits_data() { closes(); }
+    void closedWhileTheSaveWaits()
+    {
+        QFETCH(bool, sessionEnds);
+        QFETCH(bool, letGo);
+        const QByteArray old("GELESEN OK\r\n300\r\n40\r\n");
+        Window w(old);
+        w.form.show();
+        w.form.move(60, 20);
+        w.form.Timer1Timer(&w.form);
+        Holder scanner(w.dir, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        int tries = 0;
+        const SaveFault counted([&](SaveStep step) {
+            if (step == SaveStep::Begun && ++tries == 4 && letGo && !sessionEnds)
+                scanner.letGo();
+        });
+
+        click(w.form.PanExit);
+        QVERIFY(w.form.MemOK->Lines()->Saving());
+        QCOMPARE(w.form.cursor().shape(), Qt::WaitCursor);
+        if (sessionEnds) {
+            if (letGo)
+                scanner.letGo();
+            w.form.FormSessionEnd(&w.form);
+            QVERIFY2(!w.form.MemOK->Lines()->Saving(), "the last try was made at once");
+        } else {
+            QVERIFY(!w.form.close());
+            QVERIFY2(w.form.isVisible(), "the window waits for the save");
+            QTRY_VERIFY_WITH_TIMEOUT(!w.form.MemOK->Lines()->Saving(), patience);
+            QVERIFY(!w.form.isVisible());
+        }
+        QCOMPARE(w.form.cursor().shape(), Qt::ArrowCursor);
+        if (letGo) {
+            QVERIFY(w.errors.messages.isEmpty());
+            QVERIFY(!w.form.isVisible());
+            QCOMPARE(w.dir.settings(), QByteArray("GELESEN OK\r\n20\r\n60\r\n"));
+        } else {
+            QCOMPARE(w.errors.messages,
+                QStringList {
+                    QStringLiteral("Cannot create file %1.").arg(w.dir.shownSettingsPath())});
+            scanner.letGo();
+            QCOMPARE(w.dir.settings(), old);
+        }
+    }
+
+    // A newer save while the one of "... UND TSCHÜSS!" waits keeps what that one was to do: the
+    // window closes once the file is saved.
+    void aNewerSaveKeepsTheCloseOfTheOneWaiting()
+    {
+        Window w(QByteArray("GELESEN OK\r\n300\r\n40\r\n"));
+        w.form.show();
+        Holder scanner(w.dir, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        click(w.form.PanExit);
+        QVERIFY(w.form.MemOK->Lines()->Saving());
+        w.form.MemOK->Lines()->SaveToFile(w.dir.settingsPath());
+        QVERIFY(w.form.MemOK->Lines()->Saving());
+        scanner.letGo();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.form.isVisible(), patience);
+        QVERIFY(w.errors.messages.isEmpty());
+    }
+
+    // In a folder where no new file may be made or removed (prepared by a teacher; given by
+    // KWIRLO_LOCKED_FOLDER, holding a settings file of 20 bytes), the save writes the file in
+    // place, with the 18 bytes of the window at Top 1, Left 1; a read-only file there cannot be
+    // written at all, which the error box says at once.
+    void saveInAFolderThatTakesNoNewFile_data()
+    {
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("the file may be written") << false;
+        QTest::newRow("the file is read-only") << true;
+    }
+    void saveInAFolderThatTakesNoNewFile()
+    {
+        QFETCH(bool, readOnly);
+        const QString folder = qEnvironmentVariable("KWIRLO_LOCKED_FOLDER");
+        if (folder.isEmpty())
+            QSKIP("needs a folder prepared from outside (locked_folder.sh)");
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder));
+        const auto back = qScopeGuard([&previous] { QDir::setCurrent(previous); });
+        const QString path = QDir(folder).filePath(QStringLiteral("Quobel.ok"));
+        const std::wstring file = native(path);
+        QVERIFY(SetFileAttributesW(
+            file.c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL));
+        const auto writable
+            = qScopeGuard([&file] { SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL); });
+        QFile before(path);
+        QVERIFY(before.open(QIODevice::ReadOnly));
+        const QByteArray old = before.readAll();
+        before.close();
+        ErrorRecorder errors;
+        TForm1 form;
+        form.Timer1->setEnabled(false);
+        form.show();
+        form.move(1, 1);
+        form.Timer1Timer(&form);
+        int tries = 0;
+        const SaveFault counted([&tries](SaveStep step) { tries += step == SaveStep::Begun; });
+
+        click(form.PanExit);
+        QVERIFY(!form.MemOK->Lines()->Saving());
+        QCOMPARE(tries, 1);
+        QFile after(path);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        if (readOnly) {
+            QCOMPARE(errors.messages,
+                QStringList {
+                    QStringLiteral("Cannot create file %1.").arg(QDir::toNativeSeparators(path))});
+            QCOMPARE(after.readAll(), old);
+        } else {
+            QVERIFY(errors.messages.isEmpty());
+            QVERIFY(!form.isVisible());
+            QCOMPARE(after.readAll(), QByteArray("GELESEN OK\r\n1\r\n1\r\n"));
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            QStringList {QStringLiteral("Quobel.ok")});
     }
 };
 

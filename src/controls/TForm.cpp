@@ -3,6 +3,7 @@
 #include "runtime/Application.h"
 #include "windowsystem/NativeWindow.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -61,6 +62,10 @@ TForm::TForm(QWidget *parent)
     // asked for while the window builds its controls: the frame it will get
     native_ = NativeWindow::of(this);
     setColor(clWindow);
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this] {
+        if (onSessionEnd_)
+            Application::dispatch([this] { onSessionEnd_(this); });
+    });
 }
 
 void TForm::setColor(TColor color)
@@ -178,6 +183,17 @@ void TForm::DoCreate()
 {
     if (onCreate_)
         Application::dispatch([this] { onCreate_(this); });
+}
+
+void TForm::closeEvent(QCloseEvent *event)
+{
+    bool canClose = true;
+    if (onCloseQuery_)
+        Application::dispatch([this, &canClose] { onCloseQuery_(this, canClose); });
+    if (canClose)
+        QWidget::closeEvent(event);
+    else
+        event->ignore();
 }
 
 void TForm::followFrame(QSize outerSize, DevicePoint corner)

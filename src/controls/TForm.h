@@ -42,6 +42,14 @@ public:
     bool isNormalState() const;
     const TNotifyEvent &OnCreate() const { return onCreate_; }
     void setOnCreate(TNotifyEvent handler) { onCreate_ = std::move(handler); }
+    // Asked before the window closes, however it is closed; a handler that clears CanClose keeps
+    // it open.
+    using TCloseQueryEvent = std::function<void(TObject *Sender, bool &CanClose)>;
+    const TCloseQueryEvent &OnCloseQuery() const { return onCloseQuery_; }
+    void setOnCloseQuery(TCloseQueryEvent handler) { onCloseQuery_ = std::move(handler); }
+    // Runs when the user's session ends (logging off, shutting down), before the window closes.
+    const TNotifyEvent &OnSessionEnd() const { return onSessionEnd_; }
+    void setOnSessionEnd(TNotifyEvent handler) { onSessionEnd_ = std::move(handler); }
 
     void Close() { close(); }
     // Has a screen reader speak the text now, wherever the keyboard focus is.
@@ -59,6 +67,8 @@ public:
 protected:
     // Runs OnCreate once the controls exist; a failure is reported and the window still built.
     void DoCreate();
+    // Asks OnCloseQuery; a failure there lets the window close.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     // Qt's screens, in the order of Monitors().
@@ -99,6 +109,8 @@ private:
     // depend on the monitor it is shown on
     Placement::DesktopPoint place_;
     TNotifyEvent onCreate_;
+    TCloseQueryEvent onCloseQuery_;
+    TNotifyEvent onSessionEnd_;
     // made first, so it lies beneath every control
     Announcer *announcer_ = new Announcer(this);
     // what the window system tells of the window, asked for from the first showing on

@@ -33,6 +33,10 @@ public:
     void SaveToFile(const QString &fileName, std::function<void()> then = {});
     // Whether a save waits to be tried again.
     bool Saving() const { return save_.waiting(); }
+    // Runs then once the save waiting now has ended, saved or reported; at once where none waits.
+    void AfterSaving(std::function<void()> then) { save_.afterWaiting(std::move(then)); }
+    // Makes the last try of a save still waiting now, as its end.
+    void SaveLastNow() { save_.tryLastNow(); }
 
     void setOnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
 

@@ -2,12 +2,12 @@
 
 #include "Application.h"
 #include "Exceptions.h"
-#include "HeldFile.h"
+#include "FileReplace.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QTimer>
+
+#include <vector>
 
 namespace {
 
@@ -35,34 +35,6 @@ EFCreateError cannotCreate(const QString &fileName)
         QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(fileName)));
 }
 
-enum class Attempt { Saved, Refused, Failed };
-
-// One try at replacing the file with the bytes: refused where the file could not be opened or
-// replaced, failed where it is no regular file or the bytes could not be written. A new file made
-// beside it to replace it is removed again when the replace does not happen.
-Attempt attempt(const QString &fileName, const QByteArray &bytes)
-{
-    reached(SaveStep::Begun);
-    // Nothing but a regular file is written or replaced (not a pipe, a device or a folder).
-    const QFileInfo existing(fileName);
-    if (existing.exists() && !existing.isFile())
-        return Attempt::Failed;
-    QSaveFile file(fileName);
-    // Where no new file may be made beside it (a prepared, shared folder) but the file itself
-    // may be written, it is written in place; elsewhere the save stays all-or-nothing.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return Attempt::Refused;
-    reached(SaveStep::Opened);
-    if (file.write(bytes) != bytes.size())
-        return Attempt::Failed;
-    reached(SaveStep::Written);
-    if (!file.commit())
-        return Attempt::Refused;
-    reached(SaveStep::Committed);
-    return Attempt::Saved;
-}
-
 } // namespace
 
 struct RetryingSave::Pending
@@ -70,6 +42,7 @@ struct RetryingSave::Pending
     QString fileName;
     QByteArray bytes;
     std::function<void()> then;
+    std::vector<std::function<void()>> afterWaiting;
     int triesLeft = 0;
     QTimer timer;
 };
@@ -84,14 +57,58 @@ void RetryingSave::start(
     if (!pending_) {
         pending_ = std::make_unique<Pending>();
         pending_->timer.setInterval(retryInterval);
-        QObject::connect(&pending_->timer, &QTimer::timeout,
-            [this] { Application::dispatch([this] { tryOnce(); }); });
+        QObject::connect(&pending_->timer, &QTimer::timeout, [this] { tryAgain(); });
     }
     pending_->fileName = fileName;
     pending_->bytes = bytes;
+    // what the save still waiting was to do next (close the window, say) is done after this one
+    if (pending_->then && then)
+        then = [earlier = std::move(pending_->then), later = std::move(then)] {
+            earlier();
+            later();
+        };
+    else if (pending_->then)
+        then = std::move(pending_->then);
     pending_->then = std::move(then);
     pending_->triesLeft = tries;
-    tryOnce();
+    try {
+        tryOnce();
+    } catch (...) {
+        // reported by the handler that saved; a close waiting for the save is asked again
+        pending_->afterWaiting.clear();
+        throw;
+    }
+    if (!waiting())
+        ended();
+}
+
+void RetryingSave::afterWaiting(std::function<void()> then)
+{
+    if (waiting())
+        pending_->afterWaiting.push_back(std::move(then));
+    else
+        then();
+}
+
+void RetryingSave::tryLastNow()
+{
+    if (!waiting())
+        return;
+    pending_->triesLeft = 1;
+    tryAgain();
+}
+
+void RetryingSave::tryAgain()
+{
+    Application::dispatch([this] { tryOnce(); });
+    if (!waiting())
+        ended();
+}
+
+void RetryingSave::ended()
+{
+    for (const std::function<void()> &wish : std::exchange(pending_->afterWaiting, {}))
+        wish();
 }
 
 bool RetryingSave::waiting() const
@@ -104,14 +121,13 @@ void RetryingSave::tryOnce()
     // stopped while it tries, so that a try that throws ends the save
     Pending &save = *pending_;
     save.timer.stop();
-    const Attempt result = attempt(save.fileName, save.bytes);
-    if (result == Attempt::Refused && replaceRefusedForAMoment(save.fileName)
-        && --save.triesLeft > 0) {
+    const Replaced result = replaceFile(save.fileName, save.bytes, reached);
+    if (result == Replaced::HeldForNow && --save.triesLeft > 0) {
         save.timer.start();
         return;
     }
     const std::function<void()> then = std::exchange(save.then, {});
-    if (result != Attempt::Saved)
+    if (result != Replaced::Yes)
         throw cannotCreate(save.fileName);
     if (then)
         then();

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Runs a Windows test program under Wine: "wine_test.sh program.exe [argument...]".
 # - Wine hands no QT_* variable on to Windows programs (Qt settings of the host would confuse the
-#   Windows Qt), so the test's own, such as QT_QPA_PLATFORM, are set inside by cmd.
+#   Windows Qt), so the test's own, such as QT_QPA_PLATFORM, are set inside by cmd, as are its
+#   KWIRLO_* ones.
 # - Under Wine, QtTest's report is lost where standard output is a pipe or a file (a terminal gets
 #   it), so the report goes to a file of its own and is printed from there.
 set -u
@@ -14,7 +15,7 @@ shift
 line=()
 while IFS='=' read -r name value; do
     line+=(set "$name=$value&&")
-done < <(env | grep '^QT_[A-Z_]*=')
+done < <(env | grep -E '^(QT|KWIRLO)_[A-Z_]*=')
 wine cmd /c "${line[@]}" "$program" -o "$(winepath -w "$report"),txt" "$@"
 status=$?
 cat "$report"
