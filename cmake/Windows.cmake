@@ -22,6 +22,11 @@ add_custom_command(OUTPUT ${KWIRLO_ICON}
     COMMAND ${ICOTOOL} -c -o ${KWIRLO_ICON} ${icon_pictures} --raw=${largest_picture}
     DEPENDS ${icon_pictures} ${largest_picture})
 set(KWIRLO_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/kwirlo.manifest)
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(KWIRLO_PROCESSOR_ARCHITECTURE amd64)
+else()
+    set(KWIRLO_PROCESSOR_ARCHITECTURE x86)
+endif()
 configure_file(data/windows/kwirlo.manifest.in ${KWIRLO_MANIFEST} @ONLY)
 configure_file(data/windows/kwirlo.rc.in kwirlo.rc @ONLY)
 target_sources(kwirlo PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/kwirlo.rc)
@@ -45,9 +50,43 @@ set_source_files_properties(${KWIRLO_QT_GERMAN} PROPERTIES
 qt_add_resources(kwirlo_core carried PREFIX /kwirlo FILES ${KWIRLO_CARRIED_FONT}
     ${KWIRLO_QT_GERMAN})
 
-# The packages for parents: a zip with the program, a German read-me and the licences (Qt's, with
-# where its sources are and how to build the program again, since Qt is linked in, and the
-# font's), and an installer made with NSIS.
+# Authenticode signatures, where a code-signing certificate is named (scripts/windows names it from
+# the environment): kwirlo.exe as it is linked, and the uninstaller and the installer as NSIS makes
+# them.
+set(KWIRLO_SIGN_CERT "" CACHE FILEPATH "PKCS#12 file with the code-signing certificate and key")
+set(KWIRLO_SIGN_PASSWORD_FILE "" CACHE FILEPATH "A file holding the PKCS#12 file's password")
+set(KWIRLO_SIGN_TIMESTAMP "" CACHE STRING "The URL of an RFC 3161 timestamp server (optional)")
+set(KWIRLO_NSIS_SIGNING "; unsigned")
+if(KWIRLO_SIGN_CERT)
+    find_program(OSSLSIGNCODE osslsigncode REQUIRED)
+    set(timestamp -)
+    if(KWIRLO_SIGN_TIMESTAMP)
+        set(timestamp ${KWIRLO_SIGN_TIMESTAMP})
+    else()
+        message(WARNING "Signing without a timestamp server (KWIRLO_SIGN_TIMESTAMP): the "
+            "signatures stop verifying when the certificate expires, and SmartScreen warns again.")
+    endif()
+    set(sign ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/sign.sh ${KWIRLO_SIGN_CERT}
+        ${KWIRLO_SIGN_PASSWORD_FILE} ${timestamp})
+    add_custom_command(TARGET kwirlo POST_BUILD COMMAND ${sign} $<TARGET_FILE:kwirlo>)
+    list(JOIN sign "\" \"" quoted)
+    set(command "'\"${quoted}\" \"%1\"'")
+    set(KWIRLO_NSIS_SIGNING "!finalize ${command}\n!uninstfinalize ${command}")
+endif()
+
+# The packages for parents, made in the 64-bit tree with the 32-bit program of a tree of its own
+# beside this tree's (scripts/windows builds that one first): a zip with both programs in folders
+# named for their Windows, a German read-me and the licences (Qt's, with where its sources are and
+# how to build the program again, since Qt is linked in, and the font's), and one installer for
+# both, itself a 32-bit program, made with NSIS.
+set(KWIRLO_WINDOWS32_EXE "" CACHE FILEPATH "The 32-bit kwirlo.exe the packages carry")
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    return()
+endif()
+if(NOT KWIRLO_WINDOWS32_EXE)
+    message(STATUS "No Windows packages: KWIRLO_WINDOWS32_EXE names no 32-bit kwirlo.exe")
+    return()
+endif()
 find_program(ZIP zip REQUIRED)
 find_program(MAKENSIS makensis REQUIRED)
 set(QT_VERSION ${Qt6_VERSION})
@@ -70,36 +109,23 @@ add_custom_command(OUTPUT ${source_zip}
     DEPENDS ${source_parts})
 
 set(KWIRLO_ZIP ${CMAKE_CURRENT_BINARY_DIR}/Kwirlo-${PROJECT_VERSION}-Windows.zip)
+set(KWIRLO_FOLDER64 "Windows 64 Bit")
+set(KWIRLO_FOLDER32 "Windows 32 Bit")
+set(KWIRLO_EXE64 "${package}/${KWIRLO_FOLDER64}/kwirlo.exe")
+set(KWIRLO_EXE32 "${package}/${KWIRLO_FOLDER32}/kwirlo.exe")
 add_custom_command(OUTPUT ${KWIRLO_ZIP}
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:kwirlo> ${package}/kwirlo.exe
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${package}/${KWIRLO_FOLDER64}
+        ${package}/${KWIRLO_FOLDER32}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:kwirlo> ${KWIRLO_EXE64}
+    COMMAND ${CMAKE_COMMAND} -E copy ${KWIRLO_WINDOWS32_EXE} ${KWIRLO_EXE32}
     COMMAND ${CMAKE_COMMAND} -E rm -f ${KWIRLO_ZIP}
-    COMMAND ${ZIP} -q -r -X ${KWIRLO_ZIP} kwirlo.exe LIESMICH.txt LIZENZEN
+    COMMAND ${ZIP} -q -r -X ${KWIRLO_ZIP} ${KWIRLO_FOLDER64} ${KWIRLO_FOLDER32} LIESMICH.txt
+        LIZENZEN
     WORKING_DIRECTORY ${package}
-    DEPENDS kwirlo ${source_zip})
-
-# Authenticode signatures, where a code-signing certificate is named (scripts/windows names it from
-# the environment): kwirlo.exe as it is linked, and the uninstaller and the installer as NSIS makes
-# them.
-set(KWIRLO_SIGN_CERT "" CACHE FILEPATH "PKCS#12 file with the code-signing certificate and key")
-set(KWIRLO_SIGN_PASSWORD_FILE "" CACHE FILEPATH "A file holding the PKCS#12 file's password")
-set(KWIRLO_SIGN_TIMESTAMP "" CACHE STRING "The URL of an RFC 3161 timestamp server (optional)")
-set(KWIRLO_NSIS_SIGNING "; unsigned")
-if(KWIRLO_SIGN_CERT)
-    find_program(OSSLSIGNCODE osslsigncode REQUIRED)
-    set(timestamp -)
-    if(KWIRLO_SIGN_TIMESTAMP)
-        set(timestamp ${KWIRLO_SIGN_TIMESTAMP})
-    endif()
-    set(sign ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/sign.sh ${KWIRLO_SIGN_CERT}
-        ${KWIRLO_SIGN_PASSWORD_FILE} ${timestamp})
-    add_custom_command(TARGET kwirlo POST_BUILD COMMAND ${sign} $<TARGET_FILE:kwirlo>)
-    list(JOIN sign "\" \"" quoted)
-    set(command "'\"${quoted}\" \"%1\"'")
-    set(KWIRLO_NSIS_SIGNING "!finalize ${command}\n!uninstfinalize ${command}")
-endif()
+    DEPENDS kwirlo ${KWIRLO_WINDOWS32_EXE} ${source_zip}
+    VERBATIM)
 
 set(KWIRLO_SETUP ${CMAKE_CURRENT_BINARY_DIR}/KwirloSetup-${PROJECT_VERSION}.exe)
-set(KWIRLO_EXE ${package}/kwirlo.exe)
 set(KWIRLO_README ${package}/LIESMICH.txt)
 set(KWIRLO_LICENCES ${licences})
 configure_file(packaging/windows/kwirlo.nsi.in kwirlo.nsi @ONLY)

@@ -11,6 +11,8 @@ program="$4"
 signed="$program.signed"
 rm -f "$signed"
 if [ "$timestamp" = - ]; then
+    echo "WARNING: $program signed without a timestamp: the signature stops verifying when the" \
+        "certificate expires, and SmartScreen warns again. Name a timestamp server." >&2
     osslsigncode sign -pkcs12 "$certificate" -readpass "$password" -h sha256 \
         -n "Kwirlo" -in "$program" -out "$signed" >/dev/null
 else

@@ -14,7 +14,9 @@ import sys
 import threading
 import time
 
-DEADLINE = 10.0
+# How long a test waits on a condition; longer where the machine is slow by design (an emulated
+# PC sets KWIRLO_TEST_DEADLINE).
+DEADLINE = float(os.environ.get("KWIRLO_TEST_DEADLINE", "10"))
 
 
 class Timeout(AssertionError):

@@ -1,13 +1,20 @@
 #!/bin/bash
-# What Windows sees of kwirlo.exe: a GUI program (no console window) that imports only DLLs every
-# 64-bit Windows 10 has, with its icon in the sizes Windows asks for, German version information
-# and a manifest: run as invoker, Windows 10 and 11, per-monitor DPI awareness (v2), long paths.
-# Usage: exe_test.sh KWIRLO_EXE VERSION
+# What Windows sees of kwirlo.exe: a GUI program (no console window) for its processor that imports
+# only DLLs every Windows 10 has, with its icon in the sizes Windows asks for, German version
+# information and a manifest: its processor, run as invoker, Windows 10 and 11, per-monitor DPI
+# awareness (v2), long paths.
+# Usage: exe_test.sh KWIRLO_EXE VERSION [x86_64 | i686]
 set -euo pipefail
 exe="$1"
 version="$2"
+arch="${3:-x86_64}"
 objdump=x86_64-w64-mingw32-objdump
 windres=x86_64-w64-mingw32-windres
+case "$arch" in
+    x86_64) format=pei-x86-64 processor=amd64 ;;
+    i686) format=pei-i386 processor=x86 objdump=i686-w64-mingw32-objdump ;;
+    *) echo "exe_test.sh: no processor $arch" >&2; exit 2 ;;
+esac
 failed=0
 fail() {
     echo "FAIL: $*"
@@ -15,6 +22,7 @@ fail() {
 }
 
 headers="$("$objdump" -p "$exe")"
+"$objdump" -f "$exe" | grep -q "file format $format" || fail "not a $format program"
 grep -q "Subsystem.*(Windows GUI)" <<<"$headers" || fail "not a GUI program"
 # Windows 10's own DLLs, as a program without any beside it may import them
 system_dlls=" advapi32 api-ms-win-core-synch-l1-2-0 api-ms-win-core-winrt-l1-1-0
@@ -37,10 +45,11 @@ grep -q '"FileDescription", L"Kwirlo \\x2013 Rechnen lernen' <<<"$resources" \
 # the manifest: the resource of type 24 (RT_MANIFEST) with the id 1, which Windows reads
 manifest="$(wrestool -x --raw --type=24 --name=1 "$exe" 2>/dev/null || true)"
 [ -n "$manifest" ] || fail "no manifest"
-for part in 'level="asInvoker"' 'uiAccess="false"' \
+for part in "processorArchitecture=\"$processor\"" 'level="asInvoker"' 'uiAccess="false"' \
     'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"' '>PerMonitorV2</dpiAwareness>' \
     '>true/pm</dpiAware>' '>true</longPathAware>'; do
     grep -qF "$part" <<<"$manifest" || fail "the manifest lacks $part"
 done
-[ "$failed" -eq 0 ] && echo "kwirlo.exe: GUI program, system DLLs only, icon, version $version, manifest"
+[ "$failed" -eq 0 ] && echo "kwirlo.exe ($arch): GUI program, system DLLs only, icon, version" \
+    "$version, manifest"
 exit "$failed"

@@ -222,6 +222,20 @@ class KwirloUnderWine(DesignedWindow, unittest.TestCase):
                 self.exit_by_button()
                 self.assertEqual(self.settings(), stored)
 
+    def test_an_unwritable_settings_file_gives_the_error_box(self):
+        """A settings file that cannot be replaced (read-only) is reported in the error box when
+        "... UND TSCHÜSS!" saves: the window stays, and the file is as it was."""
+        self.acknowledged_start()
+        # Wine reads a file without write permission as read-only
+        os.chmod(os.path.join(self.workdir, SETTINGS_FILE), 0o444)
+        title_bars = self.screen().count_of(CAPTION)
+        self.click(EXIT)
+        wait_until(lambda: self.screen().count_of(CAPTION) > title_bars, "the error box")
+        self.assertIsNone(self.proc.poll(), "a failed save keeps the window open")
+        self.wine.desktop.tap("Return")
+        wait_until(lambda: self.screen().count_of(CAPTION) == title_bars, "the error box closed")
+        self.assertEqual(self.settings(), ACKNOWLEDGED)
+
     def test_dragged_by_its_title_bar_it_comes_back_there(self):
         # room to the right and below for the moved window at 144 dpi as well
         self.start(ACKNOWLEDGED_AT % (50, 50))
