@@ -18,6 +18,13 @@ from wine import Screen, WineDesktop  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXE = None
 TEMPLATE = None
+OLDER_SETUP = "KwirloSetup-older.exe"
+
+
+def make_older_installer(script, setup):
+    """The installer of an older version (1.0), made from the same NSIS script."""
+    subprocess.run(["makensis", "-V1", "-INPUTCHARSET", "UTF8", "-DVERSION=1.0",
+                    f"-DSETUP_FILE={setup}", script], check=True, stdout=subprocess.DEVNULL)
 
 
 class InstallerUnderWine(unittest.TestCase):
@@ -85,12 +92,12 @@ class InstallerUnderWine(unittest.TestCase):
     def test_installed_over_an_older_version(self):
         """An older version's installer (made from the same script with an older number) is
         replaced: the settings file and the shortcut stay and work, the entry shows the new
-        version."""
-        older = os.path.join(self.wine.desktop.home, "KwirloSetup-older.exe")
-        subprocess.run(["makensis", "-V1", "-INPUTCHARSET", "UTF8", "-DVERSION=1.0",
-                        f"-DSETUP_FILE={older}",
-                        os.path.join(os.path.dirname(EXE), "kwirlo.nsi")], check=True,
-                       stdout=subprocess.DEVNULL)
+        version. Where no makensis is at hand (the emulated PC), the older installer is the one
+        beside the installer as OLDER_SETUP."""
+        older = os.path.join(os.path.dirname(EXE), OLDER_SETUP)
+        if not os.path.exists(older):
+            older = os.path.join(self.wine.desktop.home, OLDER_SETUP)
+            make_older_installer(os.path.join(os.path.dirname(EXE), "kwirlo.nsi"), older)
         self.wine.wine([older, "/S"])
         os.makedirs(os.path.dirname(self.settings()), exist_ok=True)
         with open(self.settings(), "wb") as f:
@@ -113,7 +120,8 @@ class InstallerUnderWine(unittest.TestCase):
         self.wine = WineDesktop(EXE, TEMPLATE, 96)
         self.addCleanup(self.wine.close)
         setups = [name for name in os.listdir(os.path.dirname(EXE))
-                  if name.startswith("KwirloSetup-") and name.endswith(".exe")]
+                  if name.startswith("KwirloSetup-") and name.endswith(".exe")
+                  and name != OLDER_SETUP]
         self.assertEqual(len(setups), 1, setups)
         self.setup = os.path.join(os.path.dirname(EXE), setups[0])
 

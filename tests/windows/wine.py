@@ -2,6 +2,7 @@
 on an Xvfb at a display scale of 96 or 144 dpi, and the screen's pixels. Everything started in the
 prefix ends with close()."""
 
+import array
 import os
 import re
 import subprocess
@@ -126,8 +127,11 @@ class Screen:
 
     def count_of(self, colour):
         """How many pixels of the screen have that colour."""
-        pixel = bytes((colour[2], colour[1], colour[0]))
-        return sum(1 for i in range(0, len(self.data), 4) if self.data[i:i + 3] == pixel)
+        # each pixel one word, counted with its fourth byte (unused, but not always 0) cleared
+        words = bytearray(self.data)
+        words[3::4] = bytes(len(words) // 4)
+        pixel = bytes((colour[2], colour[1], colour[0], 0))
+        return array.array("I", words).count(int.from_bytes(pixel, sys.byteorder))
 
     def centre_of(self, colour):
         """The middle of all the pixels of that colour (one control's fill), or None."""

@@ -1,8 +1,8 @@
 #!/bin/bash
 # Boots the 32-bit test PC made by make-guest.sh and runs a job in it: "run-guest.sh [--keep]
 # JOB_DIR GUEST_DIR SECONDS". JOB_DIR holds an executable "run" and what it needs; it is handed to
-# the guest on a disk of its own and run there as root in that folder; "log" (its output) and
-# "status" (its exit code) come back into JOB_DIR. The guest's root is a throwaway
+# the guest on a disk of its own and run there as root in that folder; "log" (its output),
+# "status" (its exit code) and the folder "out" (what it leaves there) come back into JOB_DIR. The guest's root is a throwaway
 # copy of the image, unless --keep (the set-up). The machine, with everything in it, is ended
 # after SECONDS at the latest, also when this script is ended; the exit code is the job's, or 124
 # where the guest ran out of time.
@@ -53,6 +53,7 @@ end_guest
 for result in log status; do
     debugfs -R "dump /$result $job/$result" "$disk" >/dev/null 2>&1 || true
 done
+debugfs -R "rdump /out $job" "$disk" >/dev/null 2>&1 || true
 if [ "$status" = 0 ]; then
     status="$(cat "$job/status" 2>/dev/null || echo 125)"
 fi
