@@ -35,6 +35,13 @@ class TestSystemFiles : public QObject
             << DWORD(GENERIC_READ) << DWORD(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE)
             << true;
     }
+    // Shows the window with its outer corner at (left, top), as the timer then records it.
+    static void showAt(TForm1 &form, int left, int top)
+    {
+        form.show();
+        form.move(left, top);
+        form.Timer1Timer(&form);
+    }
     // Opens the settings file as another program does; closed by letGo, or when it goes.
     struct Holder
     {
@@ -174,9 +181,7 @@ private slots:
         ErrorRecorder errors;
         TForm1 form;
         form.Timer1->setEnabled(false);
-        form.show();
-        form.move(60, 20);
-        form.Timer1Timer(&form);
+        showAt(form, 60, 20);
         // let go of after the third refused try, 300 ms into the save
         int tries = 0;
         const SaveFault scanner([&tries, &letGo](SaveStep step) {
@@ -205,9 +210,7 @@ private slots:
         QFETCH(bool, letGo);
         const QByteArray old("GELESEN OK\r\n300\r\n40\r\n");
         Window w(old);
-        w.form.show();
-        w.form.move(60, 20);
-        w.form.Timer1Timer(&w.form);
+        showAt(w.form, 60, 20);
         Holder scanner(w.dir, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
         int tries = 0;
         const SaveFault counted([&](SaveStep step) {
@@ -291,9 +294,7 @@ private slots:
         ErrorRecorder errors;
         TForm1 form;
         form.Timer1->setEnabled(false);
-        form.show();
-        form.move(1, 1);
-        form.Timer1Timer(&form);
+        showAt(form, 1, 1);
         int tries = 0;
         const SaveFault counted([&tries](SaveStep step) { tries += step == SaveStep::Begun; });
 

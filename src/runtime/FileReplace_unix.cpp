@@ -1,16 +1,10 @@
 #include "FileReplace.h"
 
-#include <QFileInfo>
 #include <QSaveFile>
 
 Replaced replaceFile(
     const QString &fileName, const QByteArray &bytes, const std::function<void(SaveStep)> &reached)
 {
-    reached(SaveStep::Begun);
-    // Nothing but a regular file is written or replaced (not a pipe, a device or a folder).
-    const QFileInfo existing(fileName);
-    if (existing.exists() && !existing.isFile())
-        return Replaced::Refused;
     QSaveFile file(fileName);
     // where the folder refuses a new file, Qt writes the file in place
     file.setDirectWriteFallback(true);

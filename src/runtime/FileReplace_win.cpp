@@ -2,7 +2,6 @@
 
 #include "ExtendedPath.h"
 
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 
@@ -112,11 +111,6 @@ Handle newFileBeside(const QString &path, QString &name)
 Replaced replaceFile(
     const QString &fileName, const QByteArray &bytes, const std::function<void(SaveStep)> &reached)
 {
-    reached(SaveStep::Begun);
-    // Nothing but a regular file is written or replaced (not a device or a folder).
-    const QFileInfo existing(fileName);
-    if (existing.exists() && !existing.isFile())
-        return Replaced::Refused;
     const QString path = extendedPath(fileName);
     // a read-only file is never replaced, as Windows itself refuses to
     const DWORD attributes = GetFileAttributesW(wide(path));

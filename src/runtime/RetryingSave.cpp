@@ -5,6 +5,7 @@
 #include "FileReplace.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <vector>
@@ -33,6 +34,16 @@ EFCreateError cannotCreate(const QString &fileName)
     // the file's name as the system writes paths: with backslashes on Windows
     return EFCreateError(
         QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(fileName)));
+}
+
+// One try: nothing but a regular file is written or replaced (not a pipe, a device or a folder).
+Replaced attempt(const QString &fileName, const QByteArray &bytes)
+{
+    reached(SaveStep::Begun);
+    const QFileInfo existing(fileName);
+    if (existing.exists() && !existing.isFile())
+        return Replaced::Refused;
+    return replaceFile(fileName, bytes, reached);
 }
 
 } // namespace
@@ -121,7 +132,7 @@ void RetryingSave::tryOnce()
     // stopped while it tries, so that a try that throws ends the save
     Pending &save = *pending_;
     save.timer.stop();
-    const Replaced result = replaceFile(save.fileName, save.bytes, reached);
+    const Replaced result = attempt(save.fileName, save.bytes);
     if (result == Replaced::HeldForNow && --save.triesLeft > 0) {
         save.timer.start();
         return;
