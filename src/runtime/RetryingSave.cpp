@@ -74,13 +74,12 @@ void RetryingSave::start(
     pending_->bytes = bytes;
     // what the save still waiting was to do next (close the window, say) is done after this one
     if (pending_->then && then)
-        then = [earlier = std::move(pending_->then), later = std::move(then)] {
+        pending_->then = [earlier = std::move(pending_->then), later = std::move(then)] {
             earlier();
             later();
         };
-    else if (pending_->then)
-        then = std::move(pending_->then);
-    pending_->then = std::move(then);
+    else if (then)
+        pending_->then = std::move(then);
     pending_->triesLeft = tries;
     try {
         tryOnce();
