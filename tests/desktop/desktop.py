@@ -14,8 +14,8 @@ import time
 from Xlib import X, XK, Xatom, display, protocol
 from Xlib.ext import xtest
 
-from processes import (DEADLINE, HELD_OPEN, Timeout, end_marked, end_process, start_process,
-                       wait_until)
+from processes import (DEADLINE, HELD_OPEN, NUDGED, WHILE_WAITING, Timeout, end_marked,
+                       end_process, start_process, wait_until)
 
 # The environment variable that marks every process a desktop starts, with the desktop's home.
 DESKTOP_MARK = "KWIRLO_TEST_DESKTOP"
@@ -81,6 +81,11 @@ NAMELESS_WINDOW_MANAGERS = {"evilwm"}
 # Window managers that name themselves before their event loop runs, and can leave a request read
 # during their start unanswered (openbox): a desktop waits until such a one maps a window.
 NAMED_BEFORE_READY = {"openbox"}
+# Window managers that flush their requests after looking for events and before they wait on
+# their connection (pekwm 0.1.18): an event read while flushing waits unread until the next one
+# arrives, a click held by their grab, a window they were asked to map. While a test waits on
+# such a one, it is sent an event now and then, which lets it read the one it left.
+LOSES_WAKEUPS = {"pekwm"}
 
 
 class Desktop:
@@ -115,6 +120,8 @@ class Desktop:
             self.window_manager = window_manager
             if window_manager:
                 self._start_window_manager(window_manager)
+                if window_manager in LOSES_WAKEUPS:
+                    WHILE_WAITING.append(self.wake_window_manager)
         except BaseException:
             self.close()
             raise
@@ -254,6 +261,18 @@ class Desktop:
         finally:
             probe.close()
 
+    def wake_window_manager(self):
+        """Sends the window manager an event of no meaning, to the window it names itself by, so
+        that it reads what it left unread; no other client sees it."""
+        check = self.root_property("_NET_SUPPORTING_WM_CHECK")
+        if not check:
+            return
+        window = self.conn.create_resource_object("window", check[0])
+        event = protocol.event.ClientMessage(window=window, client_type=self.atom("_KWIRLO_WAKE"),
+                                             data=(32, [0] * 5))
+        window.send_event(event, event_mask=0)
+        self.conn.flush()
+
     def log(self, name):
         """A file in the desktop's home for a process's output, shown when the desktop closes."""
         return os.path.join(self.home, name)
@@ -270,11 +289,18 @@ class Desktop:
             print(f"\n--- {name} (last {min(len(lines), 60)} of {len(lines)} lines)",
                   file=sys.stderr)
             print("\n".join(lines[-60:]), file=sys.stderr, flush=True)
+        if NUDGED:
+            print("\n--- waits in which the window manager was woken (what, times, seconds)",
+                  file=sys.stderr)
+            print("\n".join(f"{what}, {times}, {seconds:.2f}" for what, times, seconds in NUDGED),
+                  file=sys.stderr, flush=True)
 
     def close(self):
         """Ends everything the desktop started, each step whatever became of the ones before."""
         if self in HELD_OPEN:
             HELD_OPEN.remove(self)
+        if self.wake_window_manager in WHILE_WAITING:
+            WHILE_WAITING.remove(self.wake_window_manager)
         try:
             # the test's own connections first, while their server is there to take them
             for recorder in self.recorders:

@@ -27,22 +27,39 @@ class Timeout(AssertionError):
 WAITING_FOR = []
 # What the test holds open (desktops), closed at the latest when the test ends, however it ends.
 HELD_OPEN = []
+# Called while a wait goes on longer than NUDGE_AFTER, and then every NUDGE_AFTER again: a desktop
+# whose window manager can leave an event unread wakes it (Desktop.wake_window_manager). Each wait
+# that called them is recorded in NUDGED: what it waited for, how often it nudged, how long it took.
+WHILE_WAITING = []
+NUDGE_AFTER = 0.5
+NUDGED = []
 
 
 def wait_until(condition, what, deadline=DEADLINE, interval=0.02):
     """Polls condition until it returns a true value, which is returned; fails after deadline."""
-    end = time.monotonic() + deadline
+    start = time.monotonic()
+    end = start + deadline
+    nudge_at = start + NUDGE_AFTER
+    nudges = 0
     WAITING_FOR.append(what)
     try:
         while True:
             value = condition()
             if value:
                 return value
-            if time.monotonic() > end:
+            now = time.monotonic()
+            if now > end:
                 raise Timeout("timed out waiting for " + what)
+            if WHILE_WAITING and now >= nudge_at:
+                for nudge in WHILE_WAITING:
+                    nudge()
+                nudges += 1
+                nudge_at = now + NUDGE_AFTER
             time.sleep(interval)
     finally:
         WAITING_FOR.pop()
+        if nudges:
+            NUDGED.append((what, nudges, time.monotonic() - start))
 
 
 def close_held_open():
