@@ -62,9 +62,6 @@ if(KWIRLO_SIGN_CERT)
     set(timestamp -)
     if(KWIRLO_SIGN_TIMESTAMP)
         set(timestamp ${KWIRLO_SIGN_TIMESTAMP})
-    else()
-        message(WARNING "Signing without a timestamp server (KWIRLO_SIGN_TIMESTAMP): the "
-            "signatures stop verifying when the certificate expires, and SmartScreen warns again.")
     endif()
     set(sign ${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/sign.sh ${KWIRLO_SIGN_CERT}
         ${KWIRLO_SIGN_PASSWORD_FILE} ${timestamp})

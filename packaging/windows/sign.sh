@@ -12,7 +12,8 @@ signed="$program.signed"
 rm -f "$signed"
 if [ "$timestamp" = - ]; then
     echo "WARNING: $program signed without a timestamp: the signature stops verifying when the" \
-        "certificate expires, and SmartScreen warns again. Name a timestamp server." >&2
+        "certificate expires, and SmartScreen warns again. Name a timestamp server" \
+        "(KWIRLO_SIGN_TIMESTAMP)." >&2
     osslsigncode sign -pkcs12 "$certificate" -readpass "$password" -h sha256 \
         -n "Kwirlo" -in "$program" -out "$signed" >/dev/null
 else

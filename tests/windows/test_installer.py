@@ -2,8 +2,9 @@
 user, its Start-menu shortcut, the refusal of an older Windows, an upgrade and the uninstall.
 
 Usage: test_installer.py KWIRLO_EXE TEMPLATE_PREFIX [unittest arguments]
-The installer is the one KwirloSetup-*.exe beside KWIRLO_EXE; TEMPLATE_PREFIX as for
-test_wine.py."""
+The installer is the one KwirloSetup-*.exe beside KWIRLO_EXE, with an older version's beside it
+as OLDER_SETUP; TEMPLATE_PREFIX as for test_wine.py. guest32/test-in-guest.sh runs it so in the
+emulated 32-bit PC."""
 
 import os
 import subprocess
@@ -18,13 +19,9 @@ from wine import Screen, WineDesktop  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXE = None
 TEMPLATE = None
+# the installer of an older version (1.0), made from the same NSIS script by test-in-guest.sh on
+# the host, where makensis is
 OLDER_SETUP = "KwirloSetup-older.exe"
-
-
-def make_older_installer(script, setup):
-    """The installer of an older version (1.0), made from the same NSIS script."""
-    subprocess.run(["makensis", "-V1", "-INPUTCHARSET", "UTF8", "-DVERSION=1.0",
-                    f"-DSETUP_FILE={setup}", script], check=True, stdout=subprocess.DEVNULL)
 
 
 class InstallerUnderWine(unittest.TestCase):
@@ -92,13 +89,8 @@ class InstallerUnderWine(unittest.TestCase):
     def test_installed_over_an_older_version(self):
         """An older version's installer (made from the same script with an older number) is
         replaced: the settings file and the shortcut stay and work, the entry shows the new
-        version. Where no makensis is at hand (the emulated PC), the older installer is the one
-        beside the installer as OLDER_SETUP."""
-        older = os.path.join(os.path.dirname(EXE), OLDER_SETUP)
-        if not os.path.exists(older):
-            older = os.path.join(self.wine.desktop.home, OLDER_SETUP)
-            make_older_installer(os.path.join(os.path.dirname(EXE), "kwirlo.nsi"), older)
-        self.wine.wine([older, "/S"])
+        version."""
+        self.wine.wine([os.path.join(os.path.dirname(EXE), OLDER_SETUP), "/S"])
         os.makedirs(os.path.dirname(self.settings()), exist_ok=True)
         with open(self.settings(), "wb") as f:
             f.write(ACKNOWLEDGED_AT % (100, 150))
