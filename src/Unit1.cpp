@@ -112,7 +112,11 @@ void TForm1::ShowSaving()
     if (!lines->Saving())
         return;
     setCursor(Qt::WaitCursor);
-    lines->AfterSaving([this] { unsetCursor(); });
+    setSessionEndReason(QStringLiteral("Kwirlo speichert noch."));
+    lines->AfterSaving([this] {
+        unsetCursor();
+        setSessionEndReason(QString());
+    });
 }
 
 void TForm1::EdiMax1AddSubKeyPress(TObject *, QChar &Key)

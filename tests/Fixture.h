@@ -40,31 +40,36 @@ struct ErrorRecorder
         : previous(Application::setErrorBox([this](const QString &title, const QString &message) {
             titles << title;
             messages << message;
+            shownWithoutWaiting << Application::ReportsWithoutWaiting();
         }))
     { }
     ~ErrorRecorder() { Application::setErrorBox(previous); }
 
     QStringList titles;
     QStringList messages;
+    // for each message, whether the box would have been shown without waiting for a click
+    QList<bool> shownWithoutWaiting;
     Application::ErrorBox previous;
 };
 
 // The bytes of a settings file whose notice was acknowledged, with the window at its first place.
 inline const QByteArray acknowledgedSettings = QByteArrayLiteral("GELESEN OK\r\n1\r\n1\r\n");
 
-// A fresh working directory for the duration of a test: empty, or holding a settings file with
-// the given bytes.
+// A fresh working directory for the duration of a test, named as a family's folders are (blanks
+// and umlauts): empty, or holding a settings file with the given bytes.
 struct WorkDir
 {
     explicit WorkDir(const std::optional<QByteArray> &settingsBytes = std::nullopt)
-        : previous(QDir::currentPath())
+        : folder(dir.filePath(QStringLiteral("Jürgen Müller/Übungen")))
+        , previous(QDir::currentPath())
     {
-        QDir::setCurrent(dir.path());
+        QDir().mkpath(folder);
+        QDir::setCurrent(folder);
         if (settingsBytes)
             setSettings(*settingsBytes);
     }
     ~WorkDir() { QDir::setCurrent(previous); }
-    QString path(const QString &name) const { return dir.filePath(name); }
+    QString path(const QString &name) const { return QDir(folder).filePath(name); }
     QString settingsPath() const { return path(QStringLiteral("Quobel.ok")); }
     // as the error box names it: as the system writes paths, with backslashes on Windows
     QString shownSettingsPath() const { return QDir::toNativeSeparators(settingsPath()); }
@@ -82,6 +87,7 @@ struct WorkDir
     }
 
     QTemporaryDir dir;
+    QString folder;
     QString previous;
 };
 

@@ -261,7 +261,7 @@ private slots:
         click(w.form.PanExit);
         QCOMPARE(w.errors.messages, (QStringList {"power cut.", "power cut."}));
         QCOMPARE(w.dir.settings(), old);
-        QCOMPARE(QDir(w.dir.dir.path()).entryInfoList(QDir::Files | QDir::Hidden),
+        QCOMPARE(QDir(w.dir.folder).entryInfoList(QDir::Files | QDir::Hidden),
             QFileInfoList {QFileInfo(w.dir.settingsPath())});
     }
 

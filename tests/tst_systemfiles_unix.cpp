@@ -116,7 +116,10 @@ private slots:
         const auto everyone = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
         QVERIFY(QFile::setPermissions(
             path, everyone | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
-        const QString folder = dir.dir.path();
+        const QString folder = dir.folder;
+        // the child reaches the folder through the temporary one, which only its owner may enter
+        QVERIFY(QFile::setPermissions(dir.dir.path(),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther));
         QVERIFY(QFile::setPermissions(
             folder, everyone | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
         const pid_t child = fork();

@@ -1,6 +1,12 @@
 #include "Fixture.h"
+#include "runtime/RegularFile_win.h"
+#include "runtime/ReplaceRefusal_win.h"
+
+#include <QtGui/private/qguiapplication_p.h>
 
 #include <windows.h>
+
+Q_DECLARE_METATYPE(Replaced)
 
 // The settings file among what Windows has: read-only files, and files that another program (an
 // editor, a virus scanner) holds open.
@@ -18,8 +24,19 @@ class TestSystemFiles : public QObject
     // The files in the working folder: a save leaves no file of its own beside the settings file.
     static QStringList files(const WorkDir &dir)
     {
-        return QDir(dir.dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        return QDir(dir.folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     }
+    // The new file a save has made beside the settings file; empty where there is none.
+    static QString newFile(const WorkDir &dir)
+    {
+        const QStringList found = QDir(dir.folder)
+                                      .entryList({QStringLiteral("Quobel.ok.neu-*")},
+                                          QDir::Files | QDir::Hidden | QDir::System);
+        return found.size() == 1 ? dir.path(found.first()) : QString();
+    }
+    // The user's session ends: Qt asks the program to commit its data, as Windows' message that
+    // the session is about to end makes it.
+    static void endSession() { QGuiApplicationPrivate::instance()->commitData(); }
     // Programs that hold the settings file open without letting it be replaced.
     static void holders()
     {
@@ -34,6 +51,9 @@ class TestSystemFiles : public QObject
         QTest::newRow("a program letting others read, write and remove it")
             << DWORD(GENERIC_READ) << DWORD(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE)
             << true;
+        // Explorer's property and thumbnail handlers, some scanners: invisible to sharing
+        QTest::newRow("a program reading only its attributes")
+            << DWORD(FILE_READ_ATTRIBUTES) << DWORD(FILE_SHARE_READ | FILE_SHARE_WRITE) << true;
     }
     // Shows the window with its outer corner at (left, top), as the timer then records it.
     static void showAt(TForm1 &form, int left, int top)
@@ -221,10 +241,11 @@ private slots:
         click(w.form.PanExit);
         QVERIFY(w.form.MemOK->Lines()->Saving());
         QCOMPARE(w.form.cursor().shape(), Qt::WaitCursor);
+        QCOMPARE(w.form.SessionEndReason(), QStringLiteral("Kwirlo speichert noch."));
         if (sessionEnds) {
             if (letGo)
                 scanner.letGo();
-            w.form.FormSessionEnd(&w.form);
+            endSession();
             QVERIFY2(!w.form.MemOK->Lines()->Saving(), "the last try was made at once");
         } else {
             QVERIFY(!w.form.close());
@@ -233,6 +254,7 @@ private slots:
             QVERIFY(!w.form.isVisible());
         }
         QCOMPARE(w.form.cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(w.form.SessionEndReason(), QString());
         if (letGo) {
             QVERIFY(w.errors.messages.isEmpty());
             QVERIFY(!w.form.isVisible());
@@ -241,9 +263,12 @@ private slots:
             QCOMPARE(w.errors.messages,
                 QStringList {
                     QStringLiteral("Cannot create file %1.").arg(w.dir.shownSettingsPath())});
+            // the session takes no input as it ends: the box shown then waits for nobody
+            QCOMPARE(w.errors.shownWithoutWaiting, QList<bool> {sessionEnds});
             scanner.letGo();
             QCOMPARE(w.dir.settings(), old);
         }
+        QCOMPARE(files(w.dir), QStringList {QStringLiteral("Quobel.ok")});
     }
 
     // A newer save while the one of "... UND TSCHÜSS!" waits keeps what that one was to do: the
@@ -260,6 +285,200 @@ private slots:
         scanner.letGo();
         QTRY_VERIFY_WITH_TIMEOUT(!w.form.isVisible(), patience);
         QVERIFY(w.errors.messages.isEmpty());
+    }
+
+    // What each of Windows' answers to a refused replace means: a refusal that passes is tried
+    // again, one that lasts is reported after one try. Wine answers "access denied" to a rename
+    // over any file another program holds, where NTFS answers "sharing violation" to most of them;
+    // so every answer is given here as Windows gives it.
+    void refusalMeaning_data()
+    {
+        QTest::addColumn<DWORD>("error");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<DWORD>("lookError");
+        QTest::addColumn<Replaced>("meaning");
+        const DWORD opened = ERROR_SUCCESS;
+        QTest::newRow("held without letting it be removed: sharing violation")
+            << DWORD(ERROR_SHARING_VIOLATION) << false << opened << Replaced::HeldForNow;
+        QTest::newRow("a part locked by another program: lock violation")
+            << DWORD(ERROR_LOCK_VIOLATION) << false << opened << Replaced::HeldForNow;
+        QTest::newRow("access denied, read-only")
+            << DWORD(ERROR_ACCESS_DENIED) << true << opened << Replaced::Refused;
+        QTest::newRow("access denied, the user may not replace it")
+            << DWORD(ERROR_ACCESS_DENIED) << false << DWORD(ERROR_ACCESS_DENIED)
+            << Replaced::Refused;
+        QTest::newRow("access denied, held by one that shares no removal") << DWORD(
+            ERROR_ACCESS_DENIED) << false << DWORD(ERROR_SHARING_VIOLATION) << Replaced::HeldForNow;
+        QTest::newRow("access denied, held sharing removal or reading only its attributes")
+            << DWORD(ERROR_ACCESS_DENIED) << false << opened << Replaced::HeldForNow;
+        QTest::newRow("the disk is full")
+            << DWORD(ERROR_DISK_FULL) << false << opened << Replaced::Refused;
+        QTest::newRow("the file is gone from a network share")
+            << DWORD(ERROR_BAD_NETPATH) << false << opened << Replaced::Refused;
+    }
+    void refusalMeaning()
+    {
+        QFETCH(DWORD, error);
+        QFETCH(bool, readOnly);
+        QFETCH(DWORD, lookError);
+        QFETCH(Replaced, meaning);
+        QCOMPARE(::refusalMeaning(error, readOnly, lookError), meaning);
+    }
+
+    // The save's new file is open for nobody else until it has taken the settings file's place:
+    // a scanner or sync tool that opens new files cannot get in, and one that reads only its
+    // attributes may hold it across the tries. Whether it lets go in time or not, nothing is left
+    // beside the settings file.
+    void theNewFileHeldBeforeItTakesThePlace_data()
+    {
+        QTest::addColumn<bool>("letGo");
+        QTest::newRow("let go of after the third try") << true;
+        QTest::newRow("held throughout") << false;
+    }
+    void theNewFileHeldBeforeItTakesThePlace()
+    {
+        QFETCH(bool, letGo);
+        const QByteArray old("GELESEN OK\r\n300\r\n40\r\n");
+        Window w(old);
+        showAt(w.form, 60, 20);
+        HANDLE held = INVALID_HANDLE_VALUE;
+        const auto release = [&held] {
+            if (held != INVALID_HANDLE_VALUE)
+                CloseHandle(std::exchange(held, INVALID_HANDLE_VALUE));
+        };
+        const auto atEnd = qScopeGuard(release);
+        // and the settings file held throughout the first tries, so that they wait
+        Holder scanner(w.dir, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        int tries = 0;
+        DWORD openedForReading = ERROR_SUCCESS;
+        const SaveFault scanning([&](SaveStep step) {
+            if (step == SaveStep::Written) {
+                const std::wstring name = native(newFile(w.dir));
+                const HANDLE reader = CreateFileW(name.c_str(), GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+                openedForReading = reader == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+                if (reader != INVALID_HANDLE_VALUE)
+                    CloseHandle(reader);
+                held = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    0, nullptr);
+                QVERIFY(held != INVALID_HANDLE_VALUE);
+            }
+            if (step == SaveStep::Begun && ++tries == 4 && letGo) {
+                scanner.letGo();
+                release();
+            }
+        });
+
+        click(w.form.PanExit);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.form.MemOK->Lines()->Saving(), patience);
+        QCOMPARE(openedForReading, DWORD(ERROR_SHARING_VIOLATION));
+        if (letGo) {
+            QVERIFY(w.errors.messages.isEmpty());
+            QVERIFY(!w.form.isVisible());
+            QCOMPARE(w.dir.settings(), QByteArray("GELESEN OK\r\n20\r\n60\r\n"));
+        } else {
+            QCOMPARE(tries, 20);
+            QCOMPARE(w.errors.messages,
+                QStringList {
+                    QStringLiteral("Cannot create file %1.").arg(w.dir.shownSettingsPath())});
+            release();
+            scanner.letGo();
+            QCOMPARE(w.dir.settings(), old);
+        }
+        QCOMPARE(files(w.dir), QStringList {QStringLiteral("Quobel.ok")});
+    }
+
+    // New files that saves which never ended left beside the settings file (the power failed
+    // between writing and replacing) are removed by the next save; other files stay.
+    void leftoversOfSavesThatNeverEndedAreRemoved()
+    {
+        Window w(QByteArray("GELESEN OK\r\n300\r\n40\r\n"));
+        showAt(w.form, 60, 20);
+        for (const char *name :
+            {"Quobel.ok.neu-0badf00d", "Quobel.ok.neu-1234abcd", "Notizen.txt"}) {
+            QFile leftover(w.dir.path(QString::fromLatin1(name)));
+            QVERIFY(leftover.open(QIODevice::WriteOnly));
+            leftover.write("GELESEN OK\r\n1\r\n");
+        }
+        click(w.form.PanExit);
+        QVERIFY(w.errors.messages.isEmpty());
+        QCOMPARE(w.dir.settings(), QByteArray("GELESEN OK\r\n20\r\n60\r\n"));
+        QCOMPARE(files(w.dir), (QStringList {"Notizen.txt", "Quobel.ok"}));
+    }
+
+    // A settings file another program holds at the start is waited for, as a save waits: read
+    // where it is let go of in time (a sync tool bringing another PC's copy), else reported as a
+    // file that cannot be opened. Each try at opening it is counted.
+    void settingsFileHeldAtTheStart_data()
+    {
+        QTest::addColumn<bool>("letGo");
+        QTest::newRow("let go of after half a second") << true;
+        QTest::newRow("held throughout") << false;
+    }
+    void settingsFileHeldAtTheStart()
+    {
+        QFETCH(bool, letGo);
+        const QByteArray old("GELESEN OK\r\n300\r\n40\r\n");
+        WorkDir dir(old);
+        Holder sync(dir, GENERIC_READ | GENERIC_WRITE, 0);
+        QVERIFY(sync.handle != INVALID_HANDLE_VALUE);
+        int tries = 0;
+        const ReadTryHook previous = setReadTryHook([&](int attempt) {
+            tries = attempt;
+            if (letGo && attempt == 6)
+                sync.letGo();
+        });
+        const auto unhooked = qScopeGuard([&previous] { setReadTryHook(previous); });
+        ErrorRecorder errors;
+        TForm1 form;
+        form.Timer1->setEnabled(false);
+        if (letGo) {
+            QCOMPARE(tries, 6);
+            QVERIFY(errors.messages.isEmpty());
+            verifyNoticeShown(form, false);
+            QCOMPARE(QPoint(form.Left(), form.Top()), QPoint(40, 300));
+        } else {
+            QCOMPARE(tries, 20);
+            QCOMPARE(errors.messages, cannotOpen(dir));
+            verifyNoticeShown(form, true);
+        }
+    }
+
+    // After an exit whose save failed, a later save that succeeds (the notice's OK) leaves the
+    // window open: the failed save's close is never done later.
+    void aFailedExitsCloseIsNeverDoneLater()
+    {
+        Window w(QByteArray("GELESEN OK\r\n300\r\n40\r\n"));
+        w.form.show();
+        {
+            Holder scanner(w.dir, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+            click(w.form.PanExit);
+            QTRY_VERIFY_WITH_TIMEOUT(!w.form.MemOK->Lines()->Saving(), patience);
+            QCOMPARE(w.errors.messages.size(), 1);
+        }
+        click(w.form.PanInfo);
+        click(w.form.PanOK);
+        QVERIFY(!w.form.MemOK->Lines()->Saving());
+        QCOMPARE(w.errors.messages.size(), 1);
+        QCOMPARE(w.dir.settings(), acknowledgedSettings);
+        QCoreApplication::processEvents();
+        QVERIFY2(w.form.isVisible(), "the window stays open");
+    }
+
+    // The session ends while no save waits: nothing is written, and the window is left as it is.
+    void theSessionEndsWithNoSaveWaiting()
+    {
+        const QByteArray old("GELESEN OK\r\n300\r\n40\r\n");
+        Window w(old);
+        showAt(w.form, 60, 20);
+        int tries = 0;
+        const SaveFault counted([&tries](SaveStep step) { tries += step == SaveStep::Begun; });
+        endSession();
+        QCOMPARE(tries, 0);
+        QVERIFY(w.errors.messages.isEmpty());
+        QCOMPARE(w.dir.settings(), old);
+        QCOMPARE(w.form.SessionEndReason(), QString());
     }
 
     // In a folder where no new file may be made or removed (prepared by a teacher; given by
@@ -313,6 +532,39 @@ private slots:
             QVERIFY(!form.isVisible());
             QCOMPARE(after.readAll(), QByteArray("GELESEN OK\r\n1\r\n1\r\n"));
         }
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            QStringList {QStringLiteral("Quobel.ok")});
+    }
+
+    // A settings file that nobody holds but the user may not replace (given by
+    // KWIRLO_IMMUTABLE_FOLDER, holding a settings file of 20 bytes that may be neither written nor
+    // removed) is reported after one try: no wait, the file whole, nothing left beside it.
+    void aFileNobodyMayReplaceIsReportedAfterOneTry()
+    {
+        const QString folder = qEnvironmentVariable("KWIRLO_IMMUTABLE_FOLDER");
+        if (folder.isEmpty())
+            QSKIP("needs a folder prepared from outside (locked_folder.sh)");
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder));
+        const auto back = qScopeGuard([&previous] { QDir::setCurrent(previous); });
+        const QString path = QDir(folder).filePath(QStringLiteral("Quobel.ok"));
+        ErrorRecorder errors;
+        TForm1 form;
+        form.Timer1->setEnabled(false);
+        showAt(form, 1, 1);
+        int tries = 0;
+        const SaveFault counted([&tries](SaveStep step) { tries += step == SaveStep::Begun; });
+
+        click(form.PanExit);
+        QVERIFY(!form.MemOK->Lines()->Saving());
+        QCOMPARE(tries, 1);
+        QCOMPARE(errors.messages,
+            QStringList {
+                QStringLiteral("Cannot create file %1.").arg(QDir::toNativeSeparators(path))});
+        QVERIFY2(form.isVisible(), "a failed save keeps the window open");
+        QFile after(path);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), QByteArray("GELESEN OK\r\n300\r\n40\r\n"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
             QStringList {QStringLiteral("Quobel.ok")});
     }

@@ -63,9 +63,21 @@ TForm::TForm(QWidget *parent)
     native_ = NativeWindow::of(this);
     setColor(clWindow);
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this] {
-        if (onSessionEnd_)
-            Application::dispatch([this] { onSessionEnd_(this); });
+        if (!onSessionEnd_)
+            return;
+        // the system takes no input while it asks the program to finish: a box that waited for a
+        // click would hold the session up, unanswered
+        const Application::ReportingWithoutWaiting whileTheSessionEnds;
+        Application::dispatch([this] { onSessionEnd_(this); });
     });
+}
+
+void TForm::setSessionEndReason(const QString &reason)
+{
+    if (reason == sessionEndReason_)
+        return;
+    sessionEndReason_ = reason;
+    native_->setSessionEndReason(reason);
 }
 
 void TForm::setColor(TColor color)

@@ -51,6 +51,10 @@ public:
     const TNotifyEvent &OnSessionEnd() const { return onSessionEnd_; }
     void setOnSessionEnd(TNotifyEvent handler) { onSessionEnd_ = std::move(handler); }
 
+    // Why the user's session should wait for the program as it ends; empty where it need not.
+    QString SessionEndReason() const { return sessionEndReason_; }
+    void setSessionEndReason(const QString &reason);
+
     void Close() { close(); }
     // Has a screen reader speak the text now, wherever the keyboard focus is.
     void Announce(const QString &text) { announcer_->Announce(text); }
@@ -111,6 +115,7 @@ private:
     TNotifyEvent onCreate_;
     TCloseQueryEvent onCloseQuery_;
     TNotifyEvent onSessionEnd_;
+    QString sessionEndReason_;
     // made first, so it lies beneath every control
     Announcer *announcer_ = new Announcer(this);
     // what the window system tells of the window, asked for from the first showing on

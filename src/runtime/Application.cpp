@@ -10,17 +10,31 @@
 #include <QMessageBox>
 #include <QTranslator>
 
+#include <memory>
+
 namespace Application {
 namespace {
 
 constexpr qsizetype longestShownMessage = 1000;
 
+bool &reportingWithoutWaiting()
+{
+    static bool withoutWaiting = false;
+    return withoutWaiting;
+}
+
 void showMessageBox(const QString &title, const QString &message)
 {
-    QMessageBox box(QMessageBox::Critical, title, ShownMessage(message), QMessageBox::Ok);
+    auto box = std::make_unique<QMessageBox>(
+        QMessageBox::Critical, title, ShownMessage(message), QMessageBox::Ok);
     // the message quotes pasted or stored text, which must never be taken for markup
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    box->setTextFormat(Qt::PlainText);
+    if (!reportingWithoutWaiting()) {
+        box->exec();
+        return;
+    }
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box.release()->show();
 }
 
 ErrorBox &errorBox()
@@ -98,6 +112,20 @@ void InstallCarriedFonts()
     QDirIterator fonts(QStringLiteral(":/kwirlo/fonts"), QDir::Files);
     while (fonts.hasNext())
         QFontDatabase::addApplicationFont(fonts.next());
+}
+
+ReportingWithoutWaiting::ReportingWithoutWaiting()
+    : previous_(std::exchange(reportingWithoutWaiting(), true))
+{ }
+
+ReportingWithoutWaiting::~ReportingWithoutWaiting()
+{
+    reportingWithoutWaiting() = previous_;
+}
+
+bool ReportsWithoutWaiting()
+{
+    return reportingWithoutWaiting();
 }
 
 ErrorBox setErrorBox(ErrorBox box)

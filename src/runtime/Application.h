@@ -29,6 +29,22 @@ void InstallGermanTranslations();
 // known to Qt; where it carries none (Linux, whose package depends on the font), does nothing.
 void InstallCarriedFonts();
 
+// While one lives, failures are shown without waiting for the user to close the box: the user's
+// session ends, and the system takes no input meanwhile.
+class ReportingWithoutWaiting
+{
+public:
+    ReportingWithoutWaiting();
+    ~ReportingWithoutWaiting();
+    ReportingWithoutWaiting(const ReportingWithoutWaiting &) = delete;
+    ReportingWithoutWaiting &operator=(const ReportingWithoutWaiting &) = delete;
+
+private:
+    bool previous_;
+};
+// Whether failures are shown so now.
+bool ReportsWithoutWaiting();
+
 // Replaces the error box (tests record instead of blocking). Returns the previous one.
 ErrorBox setErrorBox(ErrorBox box);
 

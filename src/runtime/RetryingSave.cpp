@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Exceptions.h"
 #include "FileReplace.h"
+#include "HeldFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,11 +12,6 @@
 #include <vector>
 
 namespace {
-
-// A replace the system refuses for a moment is tried this often in all, at this interval: for
-// about two seconds.
-constexpr int tries = 20;
-constexpr auto retryInterval = std::chrono::milliseconds(100);
 
 RetryingSave::Fault &fault()
 {
@@ -37,13 +33,13 @@ EFCreateError cannotCreate(const QString &fileName)
 }
 
 // One try: nothing but a regular file is written or replaced (not a pipe, a device or a folder).
-Replaced attempt(const QString &fileName, const QByteArray &bytes)
+Replaced attempt(const QString &fileName, FileReplacement &replacement)
 {
     reached(SaveStep::Begun);
     const QFileInfo existing(fileName);
     if (existing.exists() && !existing.isFile())
         return Replaced::Refused;
-    return replaceFile(fileName, bytes, reached);
+    return replacement.tryOnce(reached);
 }
 
 } // namespace
@@ -51,7 +47,8 @@ Replaced attempt(const QString &fileName, const QByteArray &bytes)
 struct RetryingSave::Pending
 {
     QString fileName;
-    QByteArray bytes;
+    // the save's new file, made at its first try and kept across the others; gone with the save
+    std::unique_ptr<FileReplacement> replacement;
     std::function<void()> then;
     std::vector<std::function<void()>> afterWaiting;
     int triesLeft = 0;
@@ -67,11 +64,14 @@ void RetryingSave::start(
 {
     if (!pending_) {
         pending_ = std::make_unique<Pending>();
-        pending_->timer.setInterval(retryInterval);
-        QObject::connect(&pending_->timer, &QTimer::timeout, [this] { tryAgain(); });
+        pending_->timer.setInterval(HeldFile::retryInterval);
+        QObject::connect(
+            &pending_->timer, &QTimer::timeout, &pending_->timer, [this] { tryAgain(); });
     }
     pending_->fileName = fileName;
-    pending_->bytes = bytes;
+    // a save still waiting gives up its new file for this one's
+    pending_->replacement.reset();
+    pending_->replacement = std::make_unique<FileReplacement>(fileName, bytes);
     // what the save still waiting was to do next (close the window, say) is done after this one
     if (pending_->then && then)
         pending_->then = [earlier = std::move(pending_->then), later = std::move(then)] {
@@ -80,7 +80,7 @@ void RetryingSave::start(
         };
     else if (then)
         pending_->then = std::move(then);
-    pending_->triesLeft = tries;
+    pending_->triesLeft = HeldFile::tries;
     try {
         tryOnce();
     } catch (...) {
@@ -131,11 +131,19 @@ void RetryingSave::tryOnce()
     // stopped while it tries, so that a try that throws ends the save
     Pending &save = *pending_;
     save.timer.stop();
-    const Replaced result = attempt(save.fileName, save.bytes);
+    Replaced result = Replaced::Refused;
+    try {
+        result = attempt(save.fileName, *save.replacement);
+    } catch (...) {
+        // an aborted try ends the save, and its new file goes
+        save.replacement.reset();
+        throw;
+    }
     if (result == Replaced::HeldForNow && --save.triesLeft > 0) {
         save.timer.start();
         return;
     }
+    save.replacement.reset();
     const std::function<void()> then = std::exchange(save.then, {});
     if (result != Replaced::Yes)
         throw cannotCreate(save.fileName);
@@ -143,7 +151,7 @@ void RetryingSave::tryOnce()
         then();
 }
 
-void RetryingSave::setFault(Fault fault)
+RetryingSave::Fault RetryingSave::setFault(Fault fault)
 {
-    ::fault() = std::move(fault);
+    return std::exchange(::fault(), std::move(fault));
 }

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "FileReplace.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
 #include <memory>
-
-// The steps of one try at a save, where a fault can be made to strike (tests).
-enum class SaveStep { Begun, Opened, Written, Committed };
 
 // Replaces a file whole with new bytes, or leaves it as it was. Where the system refuses the
 // replace only for a moment (a file held open by a virus scanner, an indexer or a backup), the
@@ -33,9 +32,10 @@ public:
     void tryLastNow();
 
     // Runs at each step of every try; a throw aborts that try there. Lets tests interrupt or
-    // kill a save at a known point, or count its tries. An empty function removes it.
+    // kill a save at a known point, or count its tries. An empty function removes it. Returns the
+    // previous one.
     using Fault = std::function<void(SaveStep)>;
-    static void setFault(Fault fault);
+    static Fault setFault(Fault fault);
 
 private:
     struct Pending;

@@ -2,6 +2,7 @@
 
 #include <QMargins>
 #include <QPoint>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -69,6 +70,10 @@ public:
             return std::nullopt;
         return asked;
     }
+    // Tells the system why the user's session should wait for the program as it ends, while it
+    // finishes something of the user's (a save waiting for a file another program holds); an empty
+    // reason says it need not wait. A system that asks for no reason is told nothing.
+    virtual void setSessionEndReason(const QString &reason) { Q_UNUSED(reason); }
     // Whether the window is maximised along either axis.
     virtual bool maximised() { return false; }
     // Gives the client area a new width, height or both (none: kept) and, where a corner is given,

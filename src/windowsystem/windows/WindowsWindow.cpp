@@ -27,6 +27,17 @@ void WindowsWindow::follow(std::function<void(Change)> onChange)
     onChange_ = std::move(onChange);
 }
 
+void WindowsWindow::setSessionEndReason(const QString &reason)
+{
+    if (!window_)
+        return;
+    const HWND window = WindowFrame::handle(window_);
+    if (reason.isEmpty())
+        ShutdownBlockReasonDestroy(window);
+    else
+        ShutdownBlockReasonCreate(window, reinterpret_cast<const wchar_t *>(reason.utf16()));
+}
+
 NativeWindow::Framing WindowsWindow::framing()
 {
     return onChange_ && window_ && window_->internalWinId() ? Framing::Framed

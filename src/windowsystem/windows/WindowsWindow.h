@@ -30,6 +30,8 @@ public:
     // The outer rectangle's corner, the invisible resize borders included: Qt places the frame it
     // counts, which leaves them out, so the window puts this corner where it was asked.
     std::optional<QPoint> outerCorner() override;
+    // Shown by Windows beside the program as the session ends, while the program lets it wait.
+    void setSessionEndReason(const QString &reason) override;
     bool maximised() override;
     // The outer rectangle is set whole, as Windows places and sizes a window: from its corner,
     // with its frame.

@@ -51,7 +51,7 @@ export WINEPREFIX=/tmp/prefix QT_QPA_PLATFORM=offscreen
 tests/windows/wine_test.sh tst_systemfiles.exe || status=1
 tests/windows/wine_test.sh tst_accessibility.exe || status=1
 tests/windows/locked_folder.sh tests/windows/wine_test.sh tst_systemfiles.exe \
-    saveInAFolderThatTakesNoNewFile || status=1
+    saveInAFolderThatTakesNoNewFile aFileNobodyMayReplaceIsReportedAfterOneTry || status=1
 wineserver -k 2>/dev/null
 step "done"
 exit $status
