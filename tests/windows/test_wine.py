@@ -4,8 +4,9 @@ frames as Windows does, at a display scale of 96 or 144 dpi: driven by real poin
 
 Usage: test_wine.py KWIRLO_EXE TEMPLATE_PREFIX DPI [unittest arguments]
 TEMPLATE_PREFIX is a Wine prefix made before (a copy of the offscreen tests', made once its server
-ended); the test takes a copy of it, draws on X and sets the scale. Everything started here is
-ended, also when a test fails."""
+ended); the test takes a copy of it, draws on X and sets the scale. KWIRLO_SESSION_END names
+session_end.exe, which ends the session as Windows does; without it, those cases are skipped.
+Everything started here is ended, also when a test fails."""
 
 import os
 import subprocess
@@ -17,10 +18,11 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
 from designed import (ACKNOWLEDGED, ACKNOWLEDGED_AT, BOUNDS, CHECK, EXIT, FUCHSIA,  # noqa: E402
                       GREEN, MED_GRAY, NEW_TASK, OK, OUTER_SIZE, RED, RESULT, SELECTORS,
-                      SELECTOR_FILL, SETTINGS_FILE, SKY_BLUE, VERDICT_FILL, DesignedWindow)
+                      SELECTOR_FILL, SETTINGS_FILE, SKY_BLUE, TITLE, VERDICT_FILL,
+                      DesignedWindow)
 from processes import DEADLINE, Timeout, begin, wait_until  # noqa: E402
 from recorder import rounded  # noqa: E402
-from wine import CAPTION, SCREEN, TICK_RECORD, Screen, WineDesktop  # noqa: E402
+from wine import CAPTION, DESKTOP_NAME, SCREEN, TICK_RECORD, Screen, WineDesktop  # noqa: E402
 
 EXE = None
 TEMPLATE = None
@@ -260,6 +262,75 @@ class KwirloUnderWine(DesignedWindow, unittest.TestCase):
         self.assertEqual(self.settings(), ACKNOWLEDGED_AT % tuple(place))
         self.start()
         self.assertEqual(self.outer[:2], moved[:2])
+
+    def end_session(self, let_go=None):
+        """Ends the session as Windows does (session_end.exe), with the settings file held by a
+        scanner that lets go of it just before (let_go), holds it on (False), or none (None) and
+        no save waiting; a save then waits for the file from a click on "... UND TSCHÜSS!".
+        Returns what the helper said."""
+        helper_exe = os.environ.get("KWIRLO_SESSION_END")
+        if not helper_exe:
+            self.skipTest("needs session_end.exe (KWIRLO_SESSION_END)")
+        helper = subprocess.Popen(["wine", helper_exe, SETTINGS_FILE, TITLE, DESKTOP_NAME], cwd=self.workdir,
+                                  env=self.wine.environment(), stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, start_new_session=True)
+        self.wine.desktop.processes.append(helper)
+        # a Windows program ends its lines with CR LF
+        self.assertEqual(helper.stdout.readline().rstrip(), b"holding")
+        logged = len(self.log())
+        if let_go is not None:
+            self.click(EXIT)
+            # the window tells Windows why the session should wait, once the save waits
+            wait_until(lambda: b"ShutdownBlockReasonCreate" in self.log()[logged:],
+                       "the save to wait")
+            self.assertIn('L"Kwirlo speichert noch."',
+                          self.log()[logged:].decode(errors="replace"))
+        helper.stdin.write(b"let go\n" if let_go in (True, None) else b"hold\n")
+        helper.stdin.close()
+        said = {key: value for key, _, value in
+                (line.decode().rstrip().partition(" ") for line in helper.stdout.readlines())}
+        helper.stdout.close()
+        helper.wait(DEADLINE)
+        try:
+            self.proc.wait(DEADLINE)
+        except subprocess.TimeoutExpired:
+            self.fail("the program did not end with the session")
+        return said
+
+    def log(self):
+        with open(self.wine.desktop.log("program.log"), "rb") as f:
+            return f.read()
+
+    def test_the_session_ends_while_the_save_waits_for_a_file_let_go_of(self):
+        """The session's end makes the save's last try at once: the file is saved by the time
+        the program answers that the session may end."""
+        self.acknowledged_start()
+        place = self.place()
+        self.wait_for_record(*place)
+        said = self.end_session(let_go=True)
+        self.assertEqual(said["answer"], "1")
+        self.assertEqual(bytes.fromhex(said["file"]), ACKNOWLEDGED_AT % tuple(place))
+        self.assertEqual(said["windows"], "0", "closed once saved, as the exit asked")
+
+    def test_the_session_ends_while_the_save_waits_for_a_file_held_on(self):
+        """The last try fails: the program still answers at once that the session may end, with
+        the error box shown beside the window, waiting for nobody, and the old file whole."""
+        self.acknowledged_start()
+        said = self.end_session(let_go=False)
+        self.assertEqual(said["answer"], "1")
+        self.assertEqual(bytes.fromhex(said["file"]), ACKNOWLEDGED)
+        self.assertEqual(said["windows"], "2", "the window and the error box")
+        self.assertIn(b"ShutdownBlockReasonDestroy", self.log()[-4000:])
+        self.assertEqual(os.listdir(self.workdir), [SETTINGS_FILE])
+
+    def test_the_session_ends_with_no_save_waiting(self):
+        """Nothing is written, no box shows, and the program ends with the session."""
+        self.acknowledged_start()
+        said = self.end_session()
+        self.assertEqual(said["answer"], "1")
+        self.assertEqual(bytes.fromhex(said["file"]), ACKNOWLEDGED)
+        self.assertEqual(said["windows"], "1")
+        self.assertEqual(self.proc.returncode, 0)
 
     def test_a_place_off_the_screen_is_centred(self):
         self.start(ACKNOWLEDGED_AT % (5000, -3000))

@@ -13,6 +13,8 @@ from desktop import Desktop  # noqa: E402
 from processes import start_process  # noqa: E402
 
 SCREEN = (1280, 1024)
+# Wine's virtual desktop the program runs on
+DESKTOP_NAME = "Kwirlo"
 # The desktop and the title bars in colours the window never shows, so pixels tell them apart.
 BACKGROUND = (0xFF, 0x00, 0xFF)
 CAPTION = (0x00, 0x00, 0x80)
@@ -65,8 +67,10 @@ class WineDesktop:
             raise
 
     def environment(self):
+        # Wine logs what the program hands the debugger as a warning, and the calls it does not
+        # carry out, such as the reason a window gives the session to wait, as "fixme"
         env = self.desktop.environment()
-        env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all,warn+seh",
+        env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all,warn+seh,fixme+graphics",
                    WINEDLLOVERRIDES="mscoree,mshtml=")
         return env
 
@@ -79,7 +83,7 @@ class WineDesktop:
     def start(self, workdir, command=None):
         """kwirlo.exe in workdir (its working directory, as a shortcut's "Start in" gives it), or
         another command, in a virtual desktop as large as the screen."""
-        proc = start_process(["wine", "explorer", f"/desktop=Kwirlo,{SCREEN[0]}x{SCREEN[1]}"]
+        proc = start_process(["wine", "explorer", f"/desktop={DESKTOP_NAME},{SCREEN[0]}x{SCREEN[1]}"]
                              + (command or [self.exe]), log=self.desktop.log("program.log"),
                              cwd=workdir, env=self.environment())
         self.desktop.processes.append(proc)
