@@ -7,6 +7,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    Application::EnterUserFolderWhereAsked(QCoreApplication::arguments());
     Application::InstallGermanTranslations();
     Application::InstallCarriedFonts();
     Accessibility::Install();

@@ -439,6 +439,49 @@ private slots:
         QVERIFY(!QFile::exists(elsewhere.filePath(QFileInfo(w.dir.settingsPath()).fileName())));
     }
 
+    // Asked to ("--user-folder", as the shortcut of an install for every user of a PC asks), the
+    // program starts in the user's own settings folder, made where it is missing, whatever folder
+    // it was started in; not asked, it starts where it was started.
+    void startsInTheUserFolderWhereAsked_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("entered");
+        QTest::newRow("asked") << QStringList {"kwirlo", "--user-folder"} << true;
+        QTest::newRow("not asked") << QStringList {"kwirlo"} << false;
+    }
+    void startsInTheUserFolderWhereAsked()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, entered);
+        WorkDir started;
+        QTemporaryDir profile;
+        const QString home = profile.filePath(QStringLiteral("Jürgen Müller"));
+        const auto setFor = [](const char *name, const QString &value) {
+            const std::optional<QByteArray> previous = qEnvironmentVariableIsSet(name)
+                ? std::optional(qgetenv(name))
+                : std::nullopt;
+            qputenv(name, value.toLocal8Bit());
+            return qScopeGuard([name, previous] {
+                if (previous)
+                    qputenv(name, *previous);
+                else
+                    qunsetenv(name);
+            });
+        };
+        const auto appData = setFor("APPDATA", QDir::toNativeSeparators(home));
+        const auto config = setFor("XDG_CONFIG_HOME", home);
+        Application::EnterUserFolderWhereAsked(arguments);
+        const QString folder = QDir::currentPath();
+        if (entered) {
+            // Kwirlo on Windows, kwirlo in a configuration folder elsewhere
+            QCOMPARE(QFileInfo(folder).dir().canonicalPath(), QFileInfo(home).canonicalFilePath());
+            QCOMPARE(QFileInfo(folder).fileName().toLower(), QStringLiteral("kwirlo"));
+        } else {
+            QCOMPARE(folder, started.folder);
+            QVERIFY(!QFileInfo::exists(home));
+        }
+    }
+
     // Start-up seeds the generator from the time of day, so each start poses its own tasks; a
     // start that fails before the seeding leaves the generator as it was.
     void startUpSeedsTheGeneratorFromTheTime()

@@ -1,8 +1,10 @@
 #include "Application.h"
 
 #include "Exceptions.h"
+#include "UserFolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QFontDatabase>
 #include <QLibraryInfo>
@@ -63,6 +65,15 @@ QString ShownMessage(const QString &message)
 QString Title()
 {
     return QCoreApplication::applicationName();
+}
+
+void EnterUserFolderWhereAsked(const QStringList &arguments)
+{
+    if (!arguments.contains(QStringLiteral("--user-folder")))
+        return;
+    const QString folder = userSettingsFolder();
+    if (QDir().mkpath(folder))
+        QDir::setCurrent(folder);
 }
 
 void ShowException(const QString &message)

@@ -22,6 +22,11 @@ QString ShownMessage(const QString &message);
 
 QString Title();
 
+// Where the program was asked to start in the user's own settings folder ("--user-folder", as the
+// shortcut of an install for every user of a PC asks), makes that folder where it is missing and
+// makes it the working folder; elsewhere, or where it cannot be made, leaves the working folder.
+void EnterUserFolderWhereAsked(const QStringList &arguments);
+
 // Loads Qt's own German texts (context menus, dialog buttons), whatever the user's locale.
 void InstallGermanTranslations();
 

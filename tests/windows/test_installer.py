@@ -1,12 +1,16 @@
-"""KwirloSetup under Wine, in a prefix of its own on an Xvfb of its own: a silent install for the
-user, its Start-menu shortcut, the refusal of an older Windows, an upgrade and the uninstall.
+"""KwirloSetup under Wine, in a prefix of its own on an Xvfb of its own: silent installs for the
+user and for every user of the PC, their Start-menu shortcuts, the refusal of an older Windows,
+upgrades and the uninstalls. On a 64-bit Windows the 64-bit program must be installed, on a 32-bit
+one the 32-bit program.
 
 Usage: test_installer.py KWIRLO_EXE TEMPLATE_PREFIX [unittest arguments]
 The installer is the one KwirloSetup-*.exe beside KWIRLO_EXE, with an older version's beside it
-as OLDER_SETUP; TEMPLATE_PREFIX as for test_wine.py. guest32/test-in-guest.sh runs it so in the
-emulated 32-bit PC."""
+as OLDER_SETUP, and on a 64-bit Windows the 32-bit program as kwirlo32.exe; TEMPLATE_PREFIX as for
+test_wine.py. guest/test-in-guest.sh runs it so in the emulated PCs. Wine runs every program with
+administrator rights: an installer started without /CURRENTUSER installs for every user there."""
 
 import os
+import shutil
 import subprocess
 import sys
 import unittest
@@ -22,6 +26,21 @@ TEMPLATE = None
 # the installer of an older version (1.0), made from the same NSIS script by test-in-guest.sh on
 # the host, where makensis is
 OLDER_SETUP = "KwirloSetup-older.exe"
+# the installer's switches for one user and for every user
+ONE_USER = "/CURRENTUSER"
+ALL_USERS = "/ALLUSERS"
+# the machine a Windows program is for, in its PE header
+I386 = 0x14C
+AMD64 = 0x8664
+
+
+def machine(path):
+    """The machine the Windows program at path is built for, from its PE header."""
+    with open(path, "rb") as f:
+        header = f.read(4096)
+    pe = int.from_bytes(header[0x3C:0x40], "little")
+    assert header[pe:pe + 4] == b"PE\0\0", path
+    return int.from_bytes(header[pe + 4:pe + 6], "little")
 
 
 class InstallerUnderWine(unittest.TestCase):
@@ -35,26 +54,48 @@ class InstallerUnderWine(unittest.TestCase):
     UNSUPPORTED = 3
     RUNNING = 4
 
+    def windows64(self):
+        """Whether the prefix is a 64-bit Windows, which runs 32-bit programs beside 64-bit ones."""
+        return os.path.isdir(os.path.join(self.wine.prefix, "drive_c", "windows", "syswow64"))
+
+    def program_machine(self):
+        """The machine of the program the installer is to install on this Windows."""
+        return AMD64 if self.windows64() else I386
+
     def installed(self, *parts):
         return os.path.join(self.wine.user_folder("AppData", "Local", "Programs", "Kwirlo"), *parts)
+
+    def installed_for_all(self, *parts):
+        return os.path.join(self.wine.prefix, "drive_c", "Program Files", "Kwirlo", *parts)
+
+    def all_users_key(self):
+        """The entry of the install for every user, where a 32-bit installer writes it."""
+        view = "\\Wow6432Node" if self.windows64() else ""
+        return (f"HKLM\\Software{view}\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
+                "\\Kwirlo")
 
     def shortcut(self):
         return self.wine.user_folder("AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
                                      "Programs", "Kwirlo.lnk")
 
+    def shortcut_for_all(self):
+        return os.path.join(self.wine.prefix, "drive_c", "ProgramData", "Microsoft", "Windows",
+                            "Start Menu", "Programs", "Kwirlo.lnk")
+
     def settings(self):
         return self.wine.user_folder("AppData", "Roaming", "Kwirlo", SETTINGS_FILE)
 
-    def uninstall(self):
+    def uninstall(self, folder=None):
         """Runs the uninstaller in place (_?=), so that its exit code is its own; returns it."""
-        folder = self.installed()
+        folder = folder or self.installed()
         windows_folder = subprocess.run(["winepath", "-w", folder], env=self.wine.environment(),
                                         capture_output=True, text=True, check=True).stdout.strip()
-        return self.wine.wine([self.installed("Uninstall.exe"), "/S", "_?=" + windows_folder],
+        return self.wine.wine([os.path.join(folder, "Uninstall.exe"), "/S", "_?=" + windows_folder],
                               check=False)
 
-    def start_from_shortcut(self):
-        program = self.wine.start(self.wine.desktop.home, ["start", "/unix", self.shortcut()])
+    def start_from_shortcut(self, shortcut=None):
+        program = self.wine.start(self.wine.desktop.home,
+                                  ["start", "/unix", shortcut or self.shortcut()])
         wait_until(lambda: Screen(self.wine.desktop).window_rect(), "Kwirlo from its shortcut")
         return program
 
@@ -64,16 +105,16 @@ class InstallerUnderWine(unittest.TestCase):
 
     def test_refuses_a_windows_older_than_10_1809(self):
         self.wine.wine(["winecfg", "-v", "win81"])
-        self.assertEqual(self.wine.wine([self.setup, "/S"], check=False), self.UNSUPPORTED)
+        self.assertEqual(self.wine.wine([self.setup, "/S", ONE_USER], check=False), self.UNSUPPORTED)
         self.assertFalse(os.path.exists(self.installed()), "nothing installed")
         self.assertFalse(self.wine.registry_has(self.UNINSTALL_KEY))
 
     def test_nothing_is_replaced_or_removed_while_kwirlo_runs(self):
-        self.wine.wine([self.setup, "/S"])
+        self.wine.wine([self.setup, "/S", ONE_USER])
         program = self.start_from_shortcut()
         with open(self.installed("kwirlo.exe"), "rb") as f:
             before = f.read()
-        self.assertEqual(self.wine.wine([self.setup, "/S"], check=False), self.RUNNING,
+        self.assertEqual(self.wine.wine([self.setup, "/S", ONE_USER], check=False), self.RUNNING,
                          "installing over a running Kwirlo")
         self.assertEqual(self.uninstall(), self.RUNNING, "uninstalling a running Kwirlo")
         with open(self.installed("kwirlo.exe"), "rb") as f:
@@ -90,11 +131,11 @@ class InstallerUnderWine(unittest.TestCase):
         """An older version's installer (made from the same script with an older number) is
         replaced: the settings file and the shortcut stay and work, the entry shows the new
         version."""
-        self.wine.wine([os.path.join(os.path.dirname(EXE), OLDER_SETUP), "/S"])
+        self.wine.wine([os.path.join(os.path.dirname(EXE), OLDER_SETUP), "/S", ONE_USER])
         os.makedirs(os.path.dirname(self.settings()), exist_ok=True)
         with open(self.settings(), "wb") as f:
             f.write(ACKNOWLEDGED_AT % (100, 150))
-        self.wine.wine([self.setup, "/S"])
+        self.wine.wine([self.setup, "/S", ONE_USER])
         version = subprocess.run(["wine", "reg", "query", self.UNINSTALL_KEY, "/v",
                                   "DisplayVersion"], env=self.wine.environment(),
                                  capture_output=True, text=True).stdout
@@ -105,6 +146,79 @@ class InstallerUnderWine(unittest.TestCase):
         program = self.start_from_shortcut()
         wait_until(lambda: Screen(self.wine.desktop).centre_of(SKY_BLUE), "the window painted")
         # the notice is the one large yellow area
+        self.assertLess(Screen(self.wine.desktop).count_of(YELLOW), 100_000, "the notice shown")
+        self.end_programs(program)
+
+    def click_ok_of_the_notice(self):
+        screen = lambda: Screen(self.wine.desktop)  # noqa: E731
+        # the notice's OK, the one maroon control
+        ok = wait_until(lambda: screen().centre_of((0x80, 0x00, 0x00)), "the notice's OK")
+        self.wine.desktop.move_pointer(*ok)
+        self.wine.desktop.button(1, True)
+        self.wine.desktop.button(1, False)
+
+    def test_for_every_user_beside_one_users_install(self):
+        """With /ALLUSERS the program goes into Program Files, listed and in the Start menu for
+        every user; its shortcut starts Kwirlo in the user's own settings folder, made where
+        missing. An install for one user stays as it is beside it, through the upgrade and the
+        uninstall of the one for every user."""
+        wine = self.wine
+        wine.wine([self.setup, "/S", ONE_USER])
+        wine.wine([self.setup, "/S", ALL_USERS])
+        for path in (self.installed_for_all("kwirlo.exe"), self.installed_for_all("Uninstall.exe"),
+                     self.shortcut_for_all(), self.installed("kwirlo.exe"), self.shortcut()):
+            self.assertTrue(os.path.isfile(path), path)
+        self.assertEqual(machine(self.installed_for_all("kwirlo.exe")), self.program_machine())
+        self.assertTrue(wine.registry_has(self.all_users_key()), "listed for every user")
+        self.assertTrue(wine.registry_has(self.UNINSTALL_KEY), "and for the one user")
+
+        # a pupil who never started Kwirlo has no settings folder yet
+        shutil.rmtree(os.path.dirname(self.settings()))
+        program = self.start_from_shortcut(self.shortcut_for_all())
+        self.click_ok_of_the_notice()
+        wait_until(lambda: os.path.isfile(self.settings()), "Quobel.ok in the user's own folder")
+        self.end_programs(program)
+
+        # an upgrade keeps the shortcut and the settings
+        wine.wine([self.setup, "/S", ALL_USERS])
+        self.assertTrue(os.path.isfile(self.shortcut_for_all()))
+        with open(self.settings(), "rb") as f:
+            self.assertEqual(f.read(), ACKNOWLEDGED, "the settings kept")
+
+        self.assertEqual(self.uninstall(self.installed_for_all()), 0)
+        self.assertFalse(os.path.exists(self.installed_for_all("kwirlo.exe")))
+        self.assertFalse(os.path.exists(self.shortcut_for_all()))
+        self.assertFalse(wine.registry_has(self.all_users_key()))
+        for path in (self.installed("kwirlo.exe"), self.shortcut(), self.settings()):
+            self.assertTrue(os.path.isfile(path), f"{path} left alone")
+        self.assertTrue(wine.registry_has(self.UNINSTALL_KEY), "the one user's entry left alone")
+
+    def test_with_administrator_rights_it_installs_for_every_user(self):
+        """Started with administrator rights and no switch (as Wine runs every program), the
+        installer installs for every user, not into the administrator's own profile."""
+        self.wine.wine([self.setup, "/S"])
+        self.assertTrue(os.path.isfile(self.installed_for_all("kwirlo.exe")))
+        self.assertFalse(os.path.exists(self.installed()))
+        self.assertTrue(self.wine.registry_has(self.all_users_key()))
+
+    def test_installed_over_a_32_bit_install_on_a_64_bit_windows(self):
+        """Where a 32-bit Kwirlo was installed on a 64-bit Windows, the new version installs the
+        64-bit program over it: the settings and the shortcut stay and work."""
+        if not self.windows64():
+            self.skipTest("a 64-bit Windows only")
+        self.wine.wine([os.path.join(os.path.dirname(EXE), OLDER_SETUP), "/S", ONE_USER])
+        # the 32-bit program in its place, as an installer that knew only it had put it there
+        shutil.copyfile(os.path.join(os.path.dirname(EXE), "kwirlo32.exe"),
+                        self.installed("kwirlo.exe"))
+        self.assertEqual(machine(self.installed("kwirlo.exe")), I386)
+        with open(self.settings(), "wb") as f:
+            f.write(ACKNOWLEDGED_AT % (100, 150))
+        self.wine.wine([self.setup, "/S", ONE_USER])
+        self.assertEqual(machine(self.installed("kwirlo.exe")), AMD64)
+        with open(self.settings(), "rb") as f:
+            self.assertEqual(f.read(), ACKNOWLEDGED_AT % (100, 150), "the settings kept")
+        program = self.start_from_shortcut()
+        wait_until(lambda: Screen(self.wine.desktop).centre_of(SKY_BLUE), "the window painted")
         self.assertLess(Screen(self.wine.desktop).count_of(YELLOW), 100_000, "the notice shown")
         self.end_programs(program)
 
@@ -119,7 +233,7 @@ class InstallerUnderWine(unittest.TestCase):
 
     def test_install_start_from_the_shortcut_and_uninstall(self):
         wine = self.wine
-        wine.wine([self.setup, "/S"])
+        wine.wine([self.setup, "/S", ONE_USER])
         installed = wine.user_folder("AppData", "Local", "Programs", "Kwirlo")
         shortcut = wine.user_folder("AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
                                     "Programs", "Kwirlo.lnk")
@@ -127,6 +241,7 @@ class InstallerUnderWine(unittest.TestCase):
         for path in (os.path.join(installed, "kwirlo.exe"), os.path.join(installed, "Uninstall.exe"),
                      os.path.join(installed, "LIZENZEN", "Qt.txt"), shortcut):
             self.assertTrue(os.path.isfile(path), path)
+        self.assertEqual(machine(os.path.join(installed, "kwirlo.exe")), self.program_machine())
         self.assertFalse(os.path.exists(wine.user_folder("Desktop", "Kwirlo.lnk")),
                          "the desktop shortcut only on request")
         self.assertTrue(wine.registry_has(self.UNINSTALL_KEY), "listed under installed apps")

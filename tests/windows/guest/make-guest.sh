@@ -1,20 +1,32 @@
 #!/bin/bash
-# Makes the emulated 32-bit PC that the 32-bit Windows build is tested in, once per machine, into
-# GUEST_DIR (default ~/.cache/kwirlo/guest32, outside the tree): a Debian 12 i386 root with
-# Debian's own i386 kernel and 32-bit Wine in a 32-bit prefix, booted by qemu-system-i386 (TCG, no
-# KVM needed). It is remade only when this recipe changes. The first set-up takes about 20 minutes
-# and needs root and Debian's archive: debootstrap runs the root's i386 programs through
-# qemu-i386-static, registered with binfmt_misc for the set-up only (this kernel runs no 32-bit
-# code itself). Usage: make-guest.sh [GUEST_DIR]
+# Makes an emulated PC that the Windows builds are tested in, once per machine, into GUEST_DIR
+# (default ~/.cache/kwirlo/guest-ARCH, outside the tree), booted by qemu-system-i386 or
+# qemu-system-x86_64 (TCG, no KVM needed, the default processor model), with Debian's own kernel:
+# - i386: a 32-bit Windows user space, Debian 12 i386 with 32-bit Wine in a 32-bit prefix;
+# - amd64: a 64-bit Windows user space that runs 32-bit programs as well (WoW64), Debian 12 amd64
+#   with Wine's 64- and 32-bit parts (wine64, wine32) in a 64-bit prefix.
+# It is remade only when its recipe changes. The first set-up takes 10 to 20 minutes and needs root
+# and Debian's archive: debootstrap runs the root's i386 programs through qemu-i386-static,
+# registered with binfmt_misc for the set-up only (this kernel runs no 32-bit code itself).
+# Usage: make-guest.sh ARCH [GUEST_DIR]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-guest="${1:-${XDG_CACHE_HOME:-$HOME/.cache}/kwirlo/guest32}"
-recipe="$(cat "$here/make-guest.sh" "$here/guest-init" "$here/initramfs-init" | sha256sum | cut -c1-16)"
+arch="${1:?usage: make-guest.sh i386|amd64 [GUEST_DIR]}"
+guest="${2:-${XDG_CACHE_HOME:-$HOME/.cache}/kwirlo/guest-$arch}"
+case "$arch" in
+    i386) qemu=qemu-system-i386 kernel_image=linux-image-686 winearch=win32
+        packages=(wine wine32) ;;
+    amd64) qemu=qemu-system-x86_64 kernel_image=linux-image-amd64 winearch=win64
+        packages=(wine wine64 wine32:i386) ;;
+    *) echo "make-guest.sh: no PC for $arch" >&2; exit 2 ;;
+esac
+recipe="$( (echo "$arch"; cat "$here/make-guest.sh" "$here/guest-init" "$here/initramfs-init") \
+    | sha256sum | cut -c1-16)"
 if [ -f "$guest/recipe-$recipe" ]; then
     exit 0
 fi
 start=$SECONDS
-echo "Making the 32-bit test PC in $guest (about 20 minutes)"
+echo "Making the $arch test PC in $guest (10 to 20 minutes)"
 "$here/../../../scripts/setup" test qemu-system-x86 qemu-user-static debootstrap e2fsprogs cpio \
     kmod
 
@@ -47,15 +59,18 @@ fi
 # Debian's packages, installed by apt inside the root; the kernel's package is only unpacked,
 # since its initramfs would take most of the set-up under emulation: the guest boots from a small
 # one made here instead
-packages=(busybox-static wine wine32 fonts-wine xvfb xauth dbus python3 python3-xlib procps)
-debootstrap --arch=i386 --variant=minbase bookworm "$root" http://deb.debian.org/debian
+packages+=(busybox-static fonts-wine xvfb xauth dbus python3 python3-xlib procps)
+debootstrap --arch="$arch" --variant=minbase bookworm "$root" http://deb.debian.org/debian
 for mount in proc sys dev dev/pts; do
     mount --bind "/$mount" "$root/$mount"
 done
+if [ "$arch" = amd64 ]; then
+    chroot "$root" dpkg --add-architecture i386
+fi
 chroot "$root" apt-get update -q
 DEBIAN_FRONTEND=noninteractive chroot "$root" apt-get install -y -q --no-install-recommends \
     "${packages[@]}"
-kernel_package="$(chroot "$root" apt-cache depends linux-image-686 \
+kernel_package="$(chroot "$root" apt-cache depends "$kernel_image" \
     | awk '/Depends: linux-image-/ { print $2; exit }')"
 (cd "$work" && chroot "$root" sh -c "cd /tmp && apt-get download -q $kernel_package" \
     && dpkg-deb -x "$root"/tmp/"$kernel_package"_*.deb "$work/kernel")
@@ -107,17 +122,18 @@ for name in virtio_pci virtio_blk ext4 crc32c_generic; do
 done
 (cd "$initramfs" && find . | cpio -o -H newc --quiet | gzip -1) > "$guest/initrd.gz"
 
-# the root as a disk image, whose size leaves room for Wine's prefix
-mkfs.ext4 -q -L kwirlo-root -d "$root" "$guest/root.img" 3G
+# the root as a disk image, whose size leaves room for Wine's prefix; the emulator that boots it
+mkfs.ext4 -q -L kwirlo-root -d "$root" "$guest/root.img" 4G
+echo "$qemu" > "$guest/qemu"
 
-# a first boot makes the 32-bit Wine prefix, kept in the image: a Windows 10 that asks nothing
-# (the tests copy it, and draw on X where they need to)
+# a first boot makes the Wine prefix, kept in the image: a Windows 10 that asks nothing (the tests
+# copy it, and draw on X where they need to)
 prepare="$work/prepare"
 mkdir -p "$prepare"
-cat > "$prepare/run" <<'JOB'
+cat > "$prepare/run" <<JOB
 #!/bin/sh
 set -e
-export WINEARCH=win32 WINEPREFIX=/root/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=$winearch WINEPREFIX=/root/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wineboot --init
 winecfg -v win10
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f
@@ -129,4 +145,4 @@ if ! "$here/run-guest.sh" --keep "$prepare" "$guest" 900; then
     exit 1
 fi
 touch "$guest/recipe-$recipe"
-echo "The 32-bit test PC was made in $(((SECONDS - start) / 60)) minutes"
+echo "The $arch test PC was made in $(((SECONDS - start) / 60)) minutes"

@@ -1,5 +1,5 @@
 #!/bin/bash
-# Boots the 32-bit test PC made by make-guest.sh and runs a job in it: "run-guest.sh [--keep]
+# Boots a test PC made by make-guest.sh and runs a job in it: "run-guest.sh [--keep]
 # JOB_DIR GUEST_DIR SECONDS". JOB_DIR holds an executable "run" and what it needs; it is handed to
 # the guest on a disk of its own and run there as root in that folder; "log" (its output),
 # "status" (its exit code) and the folder "out" (what it leaves there) come back into JOB_DIR. The guest's root is a throwaway
@@ -31,7 +31,7 @@ mkfs.ext4 -q -L kwirlo-work -d "$job" "$disk" 1G
 snapshot=on
 [ -n "$keep" ] && snapshot=off
 # two emulated processors on the host's threads; the console on a log beside the job
-qemu-system-i386 -machine pc -accel tcg,thread=multi -smp 2 -m 2048 \
+"$(cat "$guest/qemu")" -machine pc -accel tcg,thread=multi -smp 2 -m 2048 \
     -display none -no-reboot -serial "file:$console" -monitor none \
     -kernel "$guest/vmlinuz" -initrd "$guest/initrd.gz" \
     -append "console=ttyS0 panic=-1 quiet" \

@@ -1,0 +1,29 @@
+# What both PCs' jobs share; sourced by them. Everything they say goes to the console as well,
+# which the host follows while the guest runs.
+exec < /dev/null > /dev/console 2>&1
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" KWIRLO_TEST_DEADLINE=120
+export KWIRLO_SESSION_END="$PWD/session_end.exe"
+status=0
+step() {
+    echo "== $1 ($(date +%T))"
+}
+failed() {
+    status=1
+}
+# The cases of a kwirlo.exe in Wine's virtual desktop that tell most of a Windows user space: its
+# window at the designed size, a task and verdicts, the exit writing Quobel.ok start after start,
+# the error box for a file it cannot replace, and the session's end while a save waits.
+wine_cases() {
+    python3 tests/windows/test_wine.py "$1" /root/prefix 96 \
+        KwirloUnderWine.test_a_task_solved_by_keys \
+        KwirloUnderWine.test_exit_writes_the_place_and_five_starts_keep_it \
+        KwirloUnderWine.test_an_unwritable_settings_file_gives_the_error_box \
+        KwirloUnderWine.test_the_session_ends_while_the_save_waits_for_a_file_held_on \
+        KwirloUnderWine.test_the_session_ends_while_the_save_waits_for_a_file_let_go_of ||
+        failed
+}
+finish() {
+    wineserver -k 2>/dev/null
+    step "done"
+    exit $status
+}
