@@ -457,9 +457,8 @@ private slots:
         QTemporaryDir profile;
         const QString home = profile.filePath(QStringLiteral("Jürgen Müller"));
         const auto setFor = [](const char *name, const QString &value) {
-            const std::optional<QByteArray> previous = qEnvironmentVariableIsSet(name)
-                ? std::optional(qgetenv(name))
-                : std::nullopt;
+            const std::optional<QByteArray> previous
+                = qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
             qputenv(name, value.toLocal8Bit());
             return qScopeGuard([name, previous] {
                 if (previous)
