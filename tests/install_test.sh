@@ -28,7 +28,9 @@ for file in bin/kwirlo libexec/kwirlo/kwirlo-launcher share/applications/$id.des
     share/man/man6/kwirlo.6.gz share/doc/kwirlo/copyright share/doc/kwirlo/changelog.Debian.gz; do
     [ -f "$tree/$file" ] || fail "not installed: $file"
 done
-[ -x "$tree/bin/kwirlo" ] && [ -x "$tree/libexec/kwirlo/kwirlo-launcher" ] || fail "not executable"
+if [ ! -x "$tree/bin/kwirlo" ] || [ ! -x "$tree/libexec/kwirlo/kwirlo-launcher" ]; then
+    fail "not executable"
+fi
 file "$tree/share/icons/hicolor/48x48/apps/$id.png" | grep -q "48 x 48" || fail "48 px icon size"
 file "$tree/share/icons/hicolor/128x128/apps/$id.png" | grep -q "128 x 128" || fail "128 px icon size"
 grep -qx "Exec=$prefix/libexec/kwirlo/kwirlo-launcher" "$tree/share/applications/$id.desktop" \
@@ -62,6 +64,7 @@ fi
 fake="$root/fake"
 mkdir -p "$fake/bin" "$fake/libexec/kwirlo" "$root/home"
 cp "$tree/libexec/kwirlo/kwirlo-launcher" "$fake/libexec/kwirlo/"
+# shellcheck disable=SC2016 # the fake program's own line, expanded when it runs
 printf '#!/bin/sh\necho "$PWD|${QT_QPA_PLATFORM:-unset}"\n' >"$fake/bin/kwirlo"
 chmod +x "$fake/bin/kwirlo"
 launch() { env -i HOME="$root/home" PATH=/usr/bin:/bin "$@" "$fake/libexec/kwirlo/kwirlo-launcher"; }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by scripts/test. leftovers_end MARK ends every process whose environment holds MARK
 # ("NAME=value"), naming each first; it returns 1 where there was any, 0 where there was none.
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by scripts that need an X server of their own. xvfb_start [WxHxD] starts Xvfb on a
 # display that the server picks itself (-displayfd), so it never talks to someone else's server,
 # exports DISPLAY and sets XVFB_PID; it fails clearly when Xvfb does not start. xvfb_stop ends

@@ -109,13 +109,13 @@ if [ ! -f "$src/.kwirlo-unpacked" ]; then
     fi
     say "downloading the qt6-base source package"
     (cd "$work" && apt-get source --download-only qt6-base >/dev/null)
-    dsc=$(ls "$work"/qt6-base_"$qt_version"*.dsc | sort -V | tail -n1)
+    dsc=$(find "$work" -maxdepth 1 -name "qt6-base_$qt_version*.dsc" | sort -V | tail -n1)
     say "unpacking $(basename "$dsc")"
     rm -rf "$src"
     heavy dpkg-source --no-check -x "$dsc" "$src" >/dev/null
     touch "$src/.kwirlo-unpacked"
 fi
-dsc=$(ls "$work"/qt6-base_"$qt_version"*.dsc | sort -V | tail -n1)
+dsc=$(find "$work" -maxdepth 1 -name "qt6-base_$qt_version*.dsc" | sort -V | tail -n1)
 
 # --- 3. Configure ---------------------------------------------------------------------------------
 # Static release Qt with QtCore, QtGui (and its windows platform plugin), QtWidgets and QtTest;

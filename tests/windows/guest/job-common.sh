@@ -1,8 +1,11 @@
+# shellcheck shell=sh
 # What both PCs' jobs share; sourced by them. Everything they say goes to the console as well,
 # which the host follows while the guest runs.
 exec < /dev/null > /dev/console 2>&1
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" KWIRLO_TEST_DEADLINE=120
 export KWIRLO_SESSION_END="$PWD/session_end.exe"
+# the tests' copies of the prefix on the root disk: /tmp is held in the PC's memory
+export TMPDIR=/var/tmp
 status=0
 step() {
     echo "== $1 ($(date +%T))"

@@ -1,6 +1,7 @@
 #!/bin/sh
 # In the 32-bit PC, as root, in the job's folder: the 32-bit kwirlo.exe in Wine's virtual desktop,
 # the installer, and the save's and the accessibility suites.
+# shellcheck source=job-common.sh
 . ./job-common.sh
 step "kwirlo.exe in Wine's virtual desktop"
 wine_cases kwirlo.exe

@@ -87,7 +87,7 @@ echo kwirlo-guest > "$root/etc/hostname"
 mkdir -p "$root/mnt/work"
 
 # the kernel, and an initramfs of busybox, the modules for virtio disks and ext4, and a script
-kernel="$(ls "$work"/kernel/boot/vmlinuz-* | head -n1)"
+kernel="$(find "$work/kernel/boot" -name 'vmlinuz-*' | head -n1)"
 version="${kernel##*/vmlinuz-}"
 cp "$kernel" "$guest/vmlinuz"
 modules="$work/kernel/lib/modules/$version"
@@ -123,7 +123,7 @@ done
 (cd "$initramfs" && find . | cpio -o -H newc --quiet | gzip -1) > "$guest/initrd.gz"
 
 # the root as a disk image, whose size leaves room for Wine's prefix; the emulator that boots it
-mkfs.ext4 -q -L kwirlo-root -d "$root" "$guest/root.img" 4G
+mkfs.ext4 -q -L kwirlo-root -d "$root" "$guest/root.img" 8G
 echo "$qemu" > "$guest/qemu"
 
 # a first boot makes the Wine prefix, kept in the image: a Windows 10 that asks nothing (the tests
