@@ -182,7 +182,7 @@ private slots:
         QString text;
         Qt::TextFormat format = Qt::AutoText;
         QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [&] {
+        QObject::connect(&closer, &QTimer::timeout, &closer, [&] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 title = box->windowTitle();
                 text = box->text();

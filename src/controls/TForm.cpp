@@ -1,7 +1,7 @@
 #include "TForm.h"
 
 #include "runtime/Application.h"
-#include "windowsystem/NativeWindow.h"
+#include "windowsystem/NativeWindowFactory.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -60,7 +60,7 @@ TForm::TForm(QWidget *parent)
 {
     setAutoFillBackground(true);
     // asked for while the window builds its controls: the frame it will get
-    native_ = NativeWindow::of(this);
+    native_ = nativeWindowOf(this);
     setColor(clWindow);
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this] {
         if (!onSessionEnd_)

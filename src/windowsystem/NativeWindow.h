@@ -5,10 +5,7 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
 #include <optional>
-
-class QWidget;
 
 // What the program needs of the window system for one top-level window: the frame the system puts
 // around the client area, where the window stands, whether it is maximised, that any of this
@@ -31,9 +28,6 @@ public:
     // its frame was moved or resized, or that the window got another frame or lost one.
     enum class Change { Frame, State, Moved, Reframed };
 
-    // The side of the system Qt runs on, for a top-level window, made with the window before it
-    // is first shown.
-    static std::unique_ptr<NativeWindow> of(QWidget *window);
     NativeWindow() = default;
     virtual ~NativeWindow() = default;
     NativeWindow(const NativeWindow &) = delete;

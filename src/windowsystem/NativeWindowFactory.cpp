@@ -1,4 +1,4 @@
-#include "NativeWindow.h"
+#include "NativeWindowFactory.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -10,7 +10,7 @@
 #include "windows/WindowsWindow.h"
 #endif
 
-std::unique_ptr<NativeWindow> NativeWindow::of(QWidget *window)
+std::unique_ptr<NativeWindow> nativeWindowOf(QWidget *window)
 {
     // by the platform Qt runs on: the same program also runs on Qt's offscreen platform, say
     const QString platform = QGuiApplication::platformName();
