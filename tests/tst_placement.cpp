@@ -1,5 +1,4 @@
 #include "Monitors.h"
-#include "Unit1.h"
 
 #include <QTest>
 
@@ -20,8 +19,8 @@ QList<std::pair<const char *, MonitorLayout>> mixedLayouts()
         {"200 % and 200 % at its left", {ultraHd, ultraHdLeft}}};
 }
 
-// the window's outer size as designed, in desktop units
-constexpr QSize windowSize(TForm1::DesignWidth, TForm1::DesignHeight);
+// a window of the program's designed outer size, in desktop units: the placement knows no window
+constexpr QSize windowSize(689, 496);
 
 QRect outerAt(int left, int top, QSize size = windowSize)
 {
