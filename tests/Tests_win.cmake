@@ -4,7 +4,7 @@ kwirlo_test(tst_systemfiles QT_PRIVATE Fixture.h)
 add_test(NAME tst_systemfiles_locked_folder COMMAND
     ${CMAKE_CURRENT_SOURCE_DIR}/windows/locked_folder.sh
     ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_test.sh $<TARGET_FILE:tst_systemfiles>
-    saveInAFolderThatTakesNoNewFile aFileNobodyMayReplaceIsReportedAfterOneTry)
+    saveInAFolderPreparedFromOutside)
 set_tests_properties(tst_systemfiles_locked_folder PROPERTIES TIMEOUT 300
     FIXTURES_REQUIRED wine ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${KWIRLO_WINE_ENVIRONMENT}")
 
@@ -14,8 +14,9 @@ function(kwirlo_wine_test name script)
     add_test(NAME ${name} COMMAND ${KWIRLO_DESKTOP_PYTHON}
         ${CMAKE_CURRENT_SOURCE_DIR}/windows/${script} $<TARGET_FILE:kwirlo>
         ${KWIRLO_WINE_TEMPLATE} ${ARGN})
-    set_tests_properties(${name} PROPERTIES LABELS desktop TIMEOUT 600
-        FIXTURES_REQUIRED wine ENVIRONMENT KWIRLO_TEST_TIMEOUT=600)
+    # the harness of the X desktops, which Wine's desktop runs on too
+    set_tests_properties(${name} PROPERTIES LABELS desktop TIMEOUT 600 FIXTURES_REQUIRED wine
+        ENVIRONMENT "KWIRLO_TEST_TIMEOUT=600;KWIRLO_DESIGNED_TITLE=${KWIRLO_DESIGNED_TITLE};PYTHONPATH=${CMAKE_CURRENT_SOURCE_DIR}/desktop")
 endfunction()
 # ends the session as Windows does, for the cases of the session's end
 add_executable(session_end windows/session_end.cpp)

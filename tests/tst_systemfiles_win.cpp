@@ -481,31 +481,43 @@ private slots:
         QCOMPARE(w.form.SessionEndReason(), QString());
     }
 
-    // In a folder where no new file may be made or removed (prepared by a teacher; given by
-    // KWIRLO_LOCKED_FOLDER, holding a settings file of 20 bytes), the save writes the file in
-    // place, with the 18 bytes of the window at Top 1, Left 1; a read-only file there cannot be
-    // written at all, which the error box says at once.
-    void saveInAFolderThatTakesNoNewFile_data()
+    // Folders prepared from outside (locked_folder.sh), where even root may not change what it
+    // likes, each holding a settings file of 20 bytes: in one no new file may be made or removed
+    // (prepared by a teacher; KWIRLO_LOCKED_FOLDER), so the save writes the file in place, with
+    // the 18 bytes of the window at Top 1, Left 1, unless the file is read-only; in the other the
+    // file may be neither written nor replaced, and nobody holds it (KWIRLO_IMMUTABLE_FOLDER). A
+    // save that cannot pass shows the error box after one try and leaves the file whole.
+    void saveInAFolderPreparedFromOutside_data()
     {
+        QTest::addColumn<QString>("folderVariable");
         QTest::addColumn<bool>("readOnly");
-        QTest::newRow("the file may be written") << false;
-        QTest::newRow("the file is read-only") << true;
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("no new file in the folder, the file may be written")
+            << QStringLiteral("KWIRLO_LOCKED_FOLDER") << false << true;
+        QTest::newRow("no new file in the folder, the file is read-only")
+            << QStringLiteral("KWIRLO_LOCKED_FOLDER") << true << false;
+        QTest::newRow("a file nobody holds that the user may not replace")
+            << QStringLiteral("KWIRLO_IMMUTABLE_FOLDER") << false << false;
     }
-    void saveInAFolderThatTakesNoNewFile()
+    void saveInAFolderPreparedFromOutside()
     {
+        QFETCH(QString, folderVariable);
         QFETCH(bool, readOnly);
-        const QString folder = qEnvironmentVariable("KWIRLO_LOCKED_FOLDER");
+        QFETCH(bool, saved);
+        const QString folder = qEnvironmentVariable(folderVariable.toLatin1().constData());
         if (folder.isEmpty())
-            QSKIP("needs a folder prepared from outside (locked_folder.sh)");
+            QSKIP("needs the folders prepared from outside (locked_folder.sh)");
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(folder));
         const auto back = qScopeGuard([&previous] { QDir::setCurrent(previous); });
         const QString path = QDir(folder).filePath(QStringLiteral("Quobel.ok"));
         const std::wstring file = native(path);
-        QVERIFY(SetFileAttributesW(
-            file.c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL));
-        const auto writable
-            = qScopeGuard([&file] { SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL); });
+        if (readOnly)
+            QVERIFY(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+        const auto writable = qScopeGuard([&file, readOnly] {
+            if (readOnly)
+                SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+        });
         QFile before(path);
         QVERIFY(before.open(QIODevice::ReadOnly));
         const QByteArray old = before.readAll();
@@ -522,49 +534,17 @@ private slots:
         QCOMPARE(tries, 1);
         QFile after(path);
         QVERIFY(after.open(QIODevice::ReadOnly));
-        if (readOnly) {
-            QCOMPARE(errors.messages,
-                QStringList {
-                    QStringLiteral("Cannot create file %1.").arg(QDir::toNativeSeparators(path))});
-            QCOMPARE(after.readAll(), old);
-        } else {
+        if (saved) {
             QVERIFY(errors.messages.isEmpty());
             QVERIFY(!form.isVisible());
             QCOMPARE(after.readAll(), QByteArray("GELESEN OK\r\n1\r\n1\r\n"));
+        } else {
+            QCOMPARE(errors.messages,
+                QStringList {
+                    QStringLiteral("Cannot create file %1.").arg(QDir::toNativeSeparators(path))});
+            QVERIFY2(form.isVisible(), "a failed save keeps the window open");
+            QCOMPARE(after.readAll(), old);
         }
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
-            QStringList {QStringLiteral("Quobel.ok")});
-    }
-
-    // A settings file that nobody holds but the user may not replace (given by
-    // KWIRLO_IMMUTABLE_FOLDER, holding a settings file of 20 bytes that may be neither written nor
-    // removed) is reported after one try: no wait, the file whole, nothing left beside it.
-    void aFileNobodyMayReplaceIsReportedAfterOneTry()
-    {
-        const QString folder = qEnvironmentVariable("KWIRLO_IMMUTABLE_FOLDER");
-        if (folder.isEmpty())
-            QSKIP("needs a folder prepared from outside (locked_folder.sh)");
-        const QString previous = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(folder));
-        const auto back = qScopeGuard([&previous] { QDir::setCurrent(previous); });
-        const QString path = QDir(folder).filePath(QStringLiteral("Quobel.ok"));
-        ErrorRecorder errors;
-        TForm1 form;
-        form.Timer1->setEnabled(false);
-        showAt(form, 1, 1);
-        int tries = 0;
-        const SaveFault counted([&tries](SaveStep step) { tries += step == SaveStep::Begun; });
-
-        click(form.PanExit);
-        QVERIFY(!form.MemOK->Lines()->Saving());
-        QCOMPARE(tries, 1);
-        QCOMPARE(errors.messages,
-            QStringList {
-                QStringLiteral("Cannot create file %1.").arg(QDir::toNativeSeparators(path))});
-        QVERIFY2(form.isVisible(), "a failed save keeps the window open");
-        QFile after(path);
-        QVERIFY(after.open(QIODevice::ReadOnly));
-        QCOMPARE(after.readAll(), QByteArray("GELESEN OK\r\n300\r\n40\r\n"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
             QStringList {QStringLiteral("Quobel.ok")});
     }

@@ -1,21 +1,17 @@
 """The designed window as a test sees it from outside: its title, its outer size, where its
 controls are and the colours they show, the settings file, and what the program records of its
-timer when asked."""
+timer when asked; and what a test does to it, on an X desktop of its own or Wine's."""
 
 import os
-import re
+import time
 
 from processes import Timeout, wait_until
 
-
-def _project_version():
-    """The version CMake gives the project, which the window's title carries."""
-    top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "CMakeLists.txt")
-    with open(top, encoding="utf-8") as f:
-        return re.search(r"project\(kwirlo VERSION ([0-9.]+)", f.read()).group(1)
-
-
-TITLE = f"Kwirlo V{_project_version()}"
+# the title the design gives the window, with the project's version, as CMake hands it to the
+# tests (and the emulated PCs' jobs to theirs)
+if "KWIRLO_DESIGNED_TITLE" not in os.environ:
+    raise SystemExit("KWIRLO_DESIGNED_TITLE names no title: run the desktop tests through ctest")
+TITLE = os.environ["KWIRLO_DESIGNED_TITLE"]
 OUTER_SIZE = (689, 496)
 # Has the program log what each tick of its timer records ("kwirlo.record: tick: ...").
 RECORD_RULES = "kwirlo.record.debug=true"
@@ -58,8 +54,76 @@ NOTICE_AREA = (440, 60, 200, 40)
 
 
 class DesignedWindow:
-    """What a test reads off the designed window, through colour_at and share_of, and starts it
-    with (start), as a test case that mixes this in provides them."""
+    """What a test reads off the designed window and does to it, the same on an X desktop of the
+    test's own and on Wine's desktop, over what the test case that mixes this in provides:
+    self.desktop (the screen's pixels and input, desktop.Desktop), self.client_corner() (where the
+    client area starts on the screen), self.scale (device pixels to a design pixel), self.workdir
+    (the program's working folder) and start(settings)."""
+
+    scale = 1
+    # when and where the last click was, so that two single clicks never make a double-click
+    last_click = (0.0, None)
+
+    def device(self, length):
+        return round(length * self.scale)
+
+    def screen_point(self, point):
+        x, y = self.client_corner()
+        return x + self.device(point[0]), y + self.device(point[1])
+
+    def colour_at(self, point):
+        return self.desktop.pixel(*self.screen_point(point))
+
+    def share_of(self, colour, area):
+        """The share of the area's pixels (client coordinates) that show the colour."""
+        x, y = self.screen_point(area[:2])
+        data = self.desktop.region(x, y, self.device(area[2]), self.device(area[3]))
+        pixels = [tuple(data[i + 2 - k] for k in range(3)) for i in range(0, len(data), 4)]
+        return sum(1 for p in pixels if p == colour) / len(pixels)
+
+    def settings(self):
+        """The settings file's bytes; None where there is none."""
+        try:
+            with open(os.path.join(self.workdir, SETTINGS_FILE), "rb") as f:
+                return f.read()
+        except (FileNotFoundError, IsADirectoryError):
+            return None
+
+    def wait_for_file(self, content, what="the settings file"):
+        try:
+            wait_until(lambda: self.settings() == content, what)
+        except Timeout:
+            self.fail(f"{what}: {self.settings()!r}, expected {content!r}")
+
+    def click(self, point, button=1, clicks=1):
+        """Clicks a point of the client area; clicks=2 sends both clicks in one burst, so that
+        they stay a double-click however busy the machine is."""
+        # two clicks on one spot within the double-click time would be a double-click
+        last_time, last_point = self.last_click
+        if last_point == point:
+            time.sleep(max(0.0, last_time + 0.6 - time.monotonic()))
+        self.desktop.move_pointer(*self.screen_point(point))
+        self.desktop.clicks(button, clicks)
+        self.last_click = (time.monotonic(), point)
+        self.click_passed_on()
+
+    def double_click(self, point):
+        self.click(point, clicks=2)
+
+    def click_passed_on(self):
+        """Waits until a click has reached the program, where something may hold it up."""
+
+    def keyboard_here(self):
+        """Waits until the keyboard's input reaches the window, where that takes a while."""
+
+    def type_into(self, point, text, clear=False):
+        self.click(point)
+        self.keyboard_here()
+        if clear:
+            self.desktop.tap("End")
+            for _ in range(8):
+                self.desktop.tap("BackSpace")
+        self.desktop.type_text(text)
 
     def wait_for_colour(self, point, colour, what):
         try:
@@ -69,6 +133,15 @@ class DesignedWindow:
 
     def notice_shown(self):
         return self.share_of(YELLOW, NOTICE_AREA) > 0.9
+
+    def first_start_until_ok(self):
+        """A first start shows the notice until its OK, which writes the settings file."""
+        self.start()
+        wait_until(self.notice_shown, "the notice")
+        self.assertIsNone(self.settings())
+        self.click(OK)
+        self.wait_for_file(ACKNOWLEDGED)
+        wait_until(lambda: not self.notice_shown(), "the notice to go")
 
     def acknowledged_start(self, settings=ACKNOWLEDGED):
         self.start(settings)

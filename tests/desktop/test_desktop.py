@@ -19,7 +19,7 @@ from designed import (ACKNOWLEDGED, BOUNDS, CHECK, CREAM, EXIT, FUCHSIA, GREEN, 
                       SELECTORS, SELECTOR_FILL, SETTINGS_FILE, SIGN_AREA, SILVER, SKY_BLUE,
                       VERDICT_FILL, YELLOW, DesignedWindow)
 from desktop import Desktop
-from processes import Timeout, begin, wait_until
+from processes import begin, wait_until
 from program import start_on
 
 BINARY = None
@@ -32,7 +32,6 @@ class KwirloOnADesktop(DesignedWindow, unittest.TestCase):
         self.desktop = Desktop(WINDOW_MANAGER)
         self.addCleanup(self.desktop.close)
         self.workdir = tempfile.mkdtemp(prefix="kwirlo-run-", dir=self.desktop.home)
-        self.last_click = (0.0, None)
 
     # --- the program and its window
 
@@ -44,59 +43,21 @@ class KwirloOnADesktop(DesignedWindow, unittest.TestCase):
     def outer(self):
         return self.desktop.outer_geometry(self.window)
 
-    def screen_point(self, point):
-        x, y = self.desktop.client_origin(self.window)
-        return x + point[0], y + point[1]
+    def client_corner(self):
+        return self.desktop.client_origin(self.window)
 
-    def colour_at(self, point):
-        return self.desktop.pixel(*self.screen_point(point))
+    # --- input: a window manager holds a click up, and hands the focus over on it, after round
+    # trips of its own
 
-    def share_of(self, colour, area):
-        x, y = self.screen_point(area[:2])
-        data = self.desktop.region(x, y, area[2], area[3])
-        pixels = [tuple(data[i + 2 - k] for k in range(3)) for i in range(0, len(data), 4)]
-        return sum(1 for p in pixels if p == colour) / len(pixels)
-
-    def wait_for_file(self, content, what="the settings file"):
-        try:
-            wait_until(lambda: self.program.settings() == content, what)
-        except Timeout:
-            self.fail(f"{what}: {self.program.settings()!r}, expected {content!r}")
-
-    # --- input
-
-    def click(self, point, button=1, clicks=1):
-        # Two clicks on one spot within the double-click time are a double-click: keep apart
-        # the clicks that are meant as single ones.
-        last_time, last_point = self.last_click
-        if last_point == point:
-            time.sleep(max(0.0, last_time + 0.6 - time.monotonic()))
-        self.desktop.move_pointer(*self.screen_point(point))
-        self.press_and_release(point, button, clicks)
-
-    def double_click(self, point):
-        """Both clicks reach the server in one burst, so that they stay a double-click however
-        busy the machine is."""
-        self.click(point, clicks=2)
-
-    def press_and_release(self, point, button=1, clicks=1):
-        self.desktop.clicks(button, clicks)
-        self.last_click = (time.monotonic(), point)
+    def click_passed_on(self):
         wait_until(self.desktop.pointer_free, "the click passed on")
+
+    def keyboard_here(self):
+        wait_until(self.has_keyboard_focus, "the keyboard focus")
 
     def has_keyboard_focus(self):
         focus = self.desktop.conn.get_input_focus().focus
         return focus == X.PointerRoot or getattr(focus, "id", None) == self.window.id
-
-    def type_into(self, point, text, clear=False):
-        self.click(point)
-        # a window manager hands the focus over on the click, after its own round trip
-        wait_until(self.has_keyboard_focus, "the keyboard focus")
-        if clear:
-            self.desktop.tap("End")
-            for _ in range(8):
-                self.desktop.tap("BackSpace")
-        self.desktop.type_text(text)
 
     def set_all_bounds(self, text):
         for point in BOUNDS.values():
@@ -141,12 +102,7 @@ class KwirloOnADesktop(DesignedWindow, unittest.TestCase):
     # --- the cases
 
     def test_first_start_shows_the_notice_until_ok(self):
-        self.start()
-        wait_until(self.notice_shown, "the notice")
-        self.assertIsNone(self.program.settings())
-        self.click(OK)
-        self.wait_for_file(ACKNOWLEDGED)
-        wait_until(lambda: not self.notice_shown(), "the notice to go")
+        self.first_start_until_ok()
         self.choose(":")
 
     def test_each_kind_is_posed_and_judged(self):
@@ -214,7 +170,7 @@ class KwirloOnADesktop(DesignedWindow, unittest.TestCase):
         # the exit button lay under "OK": the program must still answer
         self.choose(":")
         self.assertTrue(self.program.alive())
-        self.assertEqual(self.program.settings(), ACKNOWLEDGED)
+        self.assertEqual(self.settings(), ACKNOWLEDGED)
 
     def test_double_click_on_info_leaves_the_notice(self):
         self.acknowledged_start(b"GELESEN OK\r\n")
@@ -271,7 +227,7 @@ class KwirloOnADesktop(DesignedWindow, unittest.TestCase):
         self.program.wait_for_record(top, left)
         self.close_by_window_manager()
         self.assertEqual(self.program.wait_for_exit(), 0)
-        self.assertEqual(self.program.settings(), b"GELESEN OK\r\n100\r\n100\r\n")
+        self.assertEqual(self.settings(), b"GELESEN OK\r\n100\r\n100\r\n")
 
     def test_alt_f4_closes_without_saving(self):
         if not WINDOW_MANAGER:
@@ -280,7 +236,7 @@ class KwirloOnADesktop(DesignedWindow, unittest.TestCase):
         wait_until(self.notice_shown, "the notice")
         self.desktop.tap("F4", "Alt_L")
         self.assertEqual(self.program.wait_for_exit(), 0)
-        self.assertIsNone(self.program.settings(), "a first run closed before OK leaves no file")
+        self.assertIsNone(self.settings(), "a first run closed before OK leaves no file")
 
     def dismiss_error_box(self):
         box = self.program.error_box()

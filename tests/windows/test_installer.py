@@ -15,10 +15,9 @@ import subprocess
 import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
-from designed import ACKNOWLEDGED, ACKNOWLEDGED_AT, SETTINGS_FILE, SKY_BLUE, YELLOW  # noqa: E402
-from processes import DEADLINE, begin, wait_until  # noqa: E402
-from wine import Screen, WineDesktop  # noqa: E402
+from designed import ACKNOWLEDGED, ACKNOWLEDGED_AT, SETTINGS_FILE, SKY_BLUE, YELLOW
+from processes import DEADLINE, begin, wait_until
+from wine import Screen, WineDesktop
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 EXE = None
@@ -99,6 +98,15 @@ class InstallerUnderWine(unittest.TestCase):
         wait_until(lambda: Screen(self.wine.desktop).window_rect(), "Kwirlo from its shortcut")
         return program
 
+    def starts_acknowledged_from_the_shortcut(self):
+        """The shortcut starts the installed program in the settings folder: acknowledged, no
+        notice."""
+        program = self.start_from_shortcut()
+        wait_until(lambda: Screen(self.wine.desktop).centre_of(SKY_BLUE), "the window painted")
+        # the notice is the one large yellow area
+        self.assertLess(Screen(self.wine.desktop).count_of(YELLOW), 100_000, "the notice shown")
+        self.end_programs(program)
+
     def end_programs(self, program):
         subprocess.run(["wineserver", "-k"], env=self.wine.environment())
         program.wait(DEADLINE)
@@ -142,12 +150,7 @@ class InstallerUnderWine(unittest.TestCase):
         self.assertNotIn("1.0", version)
         with open(self.settings(), "rb") as f:
             self.assertEqual(f.read(), ACKNOWLEDGED_AT % (100, 150), "the settings kept")
-        # the shortcut starts the new program in the settings folder: acknowledged, no notice
-        program = self.start_from_shortcut()
-        wait_until(lambda: Screen(self.wine.desktop).centre_of(SKY_BLUE), "the window painted")
-        # the notice is the one large yellow area
-        self.assertLess(Screen(self.wine.desktop).count_of(YELLOW), 100_000, "the notice shown")
-        self.end_programs(program)
+        self.starts_acknowledged_from_the_shortcut()
 
     def click_ok_of_the_notice(self):
         screen = lambda: Screen(self.wine.desktop)  # noqa: E731
@@ -217,10 +220,7 @@ class InstallerUnderWine(unittest.TestCase):
         self.assertEqual(machine(self.installed("kwirlo.exe")), AMD64)
         with open(self.settings(), "rb") as f:
             self.assertEqual(f.read(), ACKNOWLEDGED_AT % (100, 150), "the settings kept")
-        program = self.start_from_shortcut()
-        wait_until(lambda: Screen(self.wine.desktop).centre_of(SKY_BLUE), "the window painted")
-        self.assertLess(Screen(self.wine.desktop).count_of(YELLOW), 100_000, "the notice shown")
-        self.end_programs(program)
+        self.starts_acknowledged_from_the_shortcut()
 
     def setUp(self):
         self.wine = WineDesktop(EXE, TEMPLATE, 96)

@@ -15,14 +15,12 @@ import tempfile
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
-from designed import (ACKNOWLEDGED, ACKNOWLEDGED_AT, BOUNDS, CHECK, EXIT, FUCHSIA,  # noqa: E402
-                      GREEN, MED_GRAY, NEW_TASK, OK, OUTER_SIZE, RED, RESULT, SELECTORS,
-                      SELECTOR_FILL, SETTINGS_FILE, SKY_BLUE, TITLE, VERDICT_FILL,
-                      DesignedWindow)
-from processes import DEADLINE, Timeout, begin, wait_until  # noqa: E402
-from recorder import rounded  # noqa: E402
-from wine import CAPTION, DESKTOP_NAME, SCREEN, TICK_RECORD, Screen, WineDesktop  # noqa: E402
+from designed import (ACKNOWLEDGED, ACKNOWLEDGED_AT, BOUNDS, CHECK, EXIT, FUCHSIA, GREEN,
+                      MED_GRAY, NEW_TASK, OUTER_SIZE, RED, RESULT, SELECTORS, SELECTOR_FILL,
+                      SETTINGS_FILE, SKY_BLUE, TITLE, VERDICT_FILL, DesignedWindow)
+from processes import DEADLINE, Timeout, begin, wait_until
+from recorder import rounded
+from wine import CAPTION, DESKTOP_NAME, SCREEN, TICK_RECORD, Screen, WineDesktop
 
 EXE = None
 TEMPLATE = None
@@ -43,7 +41,6 @@ class KwirloUnderWine(DesignedWindow, unittest.TestCase):
     def setUp(self):
         self.workdir = tempfile.mkdtemp(prefix="kwirlo-run-", dir=self.wine.desktop.home)
         self.proc = None
-        self.last_click = (0.0, None)
         self.addCleanup(self.end_program)
 
     def end_program(self):
@@ -105,9 +102,6 @@ class KwirloUnderWine(DesignedWindow, unittest.TestCase):
             return None
         return rect
 
-    def device(self, length):
-        return round(length * self.scale)
-
     def shown_window(self):
         """The window's outer rectangle once it stands at the designed outer size, else None."""
         rect = self.screen().window_rect()
@@ -136,52 +130,12 @@ class KwirloUnderWine(DesignedWindow, unittest.TestCase):
         left, top = self.screen().window_rect()[:2]
         return rounded(top / self.scale), rounded(left / self.scale)
 
-    def screen_point(self, point):
-        return (self.client[0] + self.device(point[0]), self.client[1] + self.device(point[1]))
+    @property
+    def desktop(self):
+        return self.wine.desktop
 
-    def colour_at(self, point):
-        return self.screen().at(*self.screen_point(point))
-
-    def share_of(self, colour, area):
-        screen = self.screen()
-        x0, y0 = self.screen_point(area[:2])
-        pixels = [screen.at(x, y) for x in range(x0, x0 + self.device(area[2]), 2)
-                  for y in range(y0, y0 + self.device(area[3]), 2)]
-        return sum(1 for p in pixels if p == colour) / len(pixels)
-
-    def settings(self):
-        try:
-            with open(os.path.join(self.workdir, SETTINGS_FILE), "rb") as f:
-                return f.read()
-        except FileNotFoundError:
-            return None
-
-    def wait_for_file(self, content, what="the settings file"):
-        try:
-            wait_until(lambda: self.settings() == content, what)
-        except Timeout:
-            self.fail(f"{what}: {self.settings()!r}, expected {content!r}")
-
-    # --- input
-
-    def click(self, point):
-        # two clicks on one spot within the double-click time would be a double-click
-        last_time, last_point = self.last_click
-        if last_point == point:
-            time.sleep(max(0.0, last_time + 0.6 - time.monotonic()))
-        desktop = self.wine.desktop
-        desktop.move_pointer(*self.screen_point(point))
-        desktop.button(1, True)
-        desktop.button(1, False)
-        self.last_click = (time.monotonic(), point)
-
-    def type_into(self, point, text, clear=False):
-        self.click(point)
-        if clear:
-            self.wine.desktop.tap("End")
-            for _ in range(8):
-                self.wine.desktop.tap("BackSpace")
-        self.wine.desktop.type_text(text)
+    def client_corner(self):
+        return self.client
 
     def exit_by_button(self):
         self.click(EXIT)
@@ -193,12 +147,7 @@ class KwirloUnderWine(DesignedWindow, unittest.TestCase):
     # --- the cases
 
     def test_first_start_shows_the_notice_until_ok(self):
-        self.start()
-        wait_until(self.notice_shown, "the notice")
-        self.assertIsNone(self.settings())
-        self.click(OK)
-        self.wait_for_file(ACKNOWLEDGED)
-        wait_until(lambda: not self.notice_shown(), "the notice to go")
+        self.first_start_until_ok()
 
     def test_a_task_solved_by_keys(self):
         self.acknowledged_start()

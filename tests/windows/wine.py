@@ -8,9 +8,8 @@ import re
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
-from desktop import Desktop  # noqa: E402
-from processes import start_process  # noqa: E402
+from desktop import Desktop
+from processes import start_process
 
 SCREEN = (1280, 1024)
 # Wine's virtual desktop the program runs on

@@ -4,6 +4,11 @@
 exec < /dev/null > /dev/console 2>&1
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" KWIRLO_TEST_DEADLINE=120
 export KWIRLO_SESSION_END="$PWD/session_end.exe"
+# the harness of the X desktops, which Wine's desktop runs on too, and the designed title
+export PYTHONPATH="$PWD/tests/desktop"
+# shellcheck source=/dev/null
+. ./designed.env
+export KWIRLO_DESIGNED_TITLE
 # the tests' copies of the prefix on the root disk: /tmp is held in the PC's memory
 export TMPDIR=/var/tmp
 status=0

@@ -13,5 +13,5 @@ export WINEPREFIX=/tmp/prefix QT_QPA_PLATFORM=offscreen
 tests/windows/wine_test.sh tst_systemfiles.exe || failed
 tests/windows/wine_test.sh tst_accessibility.exe || failed
 tests/windows/locked_folder.sh tests/windows/wine_test.sh tst_systemfiles.exe \
-    saveInAFolderThatTakesNoNewFile aFileNobodyMayReplaceIsReportedAfterOneTry || failed
+    saveInAFolderPreparedFromOutside || failed
 finish

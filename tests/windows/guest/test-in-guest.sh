@@ -32,9 +32,10 @@ esac
 makensis -V1 -INPUTCHARSET UTF8 -DVERSION=1.0 -DSETUP_FILE="$job/KwirloSetup-older.exe" \
     "$build64/kwirlo.nsi" >/dev/null
 mkdir -p "$job/tests"
-# the tests, and the project's version they read from CMakeLists.txt
 cp -r "$tests/desktop" "$tests/windows" "$job/tests/"
-cp "$tests/../CMakeLists.txt" "$job/"
+# the title the design gives the window, with the version the build was configured with
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build64/CMakeCache.txt")"
+echo "KWIRLO_DESIGNED_TITLE='Kwirlo V$version'" > "$job/designed.env"
 find "$job/tests" -name __pycache__ -prune -exec rm -rf {} +
 ln -s "job-$arch.sh" "$job/run"
 # in the background, so that a signal here ends the guest at once
