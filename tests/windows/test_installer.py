@@ -84,9 +84,9 @@ class InstallerUnderWine(unittest.TestCase):
     def settings(self):
         return self.wine.user_folder("AppData", "Roaming", "Kwirlo", SETTINGS_FILE)
 
-    def uninstall(self, folder=None):
+    def uninstall(self):
         """Runs the uninstaller in place (_?=), so that its exit code is its own; returns it."""
-        folder = folder or self.installed()
+        folder = self.installed()
         windows_folder = subprocess.run(["winepath", "-w", folder], env=self.wine.environment(),
                                         capture_output=True, text=True, check=True).stdout.strip()
         return self.wine.wine([os.path.join(folder, "Uninstall.exe"), "/S", "_?=" + windows_folder],
@@ -188,8 +188,11 @@ class InstallerUnderWine(unittest.TestCase):
         with open(self.settings(), "rb") as f:
             self.assertEqual(f.read(), ACKNOWLEDGED, "the settings kept")
 
-        self.assertEqual(self.uninstall(self.installed_for_all()), 0)
-        self.assertFalse(os.path.exists(self.installed_for_all("kwirlo.exe")))
+        # the uninstaller runs on from a copy of itself (a folder with a blank cannot be named to
+        # it for running in place), so its end is seen in the folder
+        wine.wine([self.installed_for_all("Uninstall.exe"), "/S"])
+        wait_until(lambda: not os.path.exists(self.installed_for_all()),
+                   "the program folder for every user removed")
         self.assertFalse(os.path.exists(self.shortcut_for_all()))
         self.assertFalse(wine.registry_has(self.all_users_key()))
         for path in (self.installed("kwirlo.exe"), self.shortcut(), self.settings()):
