@@ -106,8 +106,8 @@ void TForm::placeAt(DesktopPoint place)
 
 QMargins TForm::deviceFrame() const
 {
-    if (following_ && native_->framing() != NativeWindow::Framing::NotKnownYet)
-        return native_->frame();
+    if (following_ && native_->frameState() != NativeWindow::Framing::NotKnownYet)
+        return native_->frameNow();
     // not shown yet, or a platform that tells no frame: the frame as Qt knows it
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
@@ -124,8 +124,8 @@ DesktopPoint TForm::outerCorner() const
     std::optional<QPoint> corner;
     if (following_) {
         // without a frame, the client's corner is the outer one
-        corner = native_->framing() == NativeWindow::Framing::Framed ? native_->outerCorner()
-                                                                     : native_->clientCorner();
+        corner = native_->frameState() == NativeWindow::Framing::Framed ? native_->outerCorner()
+                                                                        : native_->clientCorner();
     }
     if (!corner)
         return desktopPosition(QtPoint {frameGeometry().topLeft()});
@@ -179,7 +179,7 @@ void TForm::resizeClient(std::optional<int> width, std::optional<int> height)
     const auto device = [ratio](std::optional<int> length) {
         return length ? std::optional(toDevice(*length, ratio)) : std::nullopt;
     };
-    if (!native_->setOuter(device(width), device(height)))
+    if (!native_->setClientSizeAndCorner(device(width), device(height)))
         resize(width.value_or(this->width()), height.value_or(this->height()));
 }
 
@@ -230,12 +230,12 @@ void TForm::frameChanged()
     // than asked is put where it belongs, once. A window maximised or full screen keeps the size
     // it has.
     Following &following = *following_;
-    const NativeWindow::Framing framing = native_->framing();
+    const NativeWindow::Framing framing = native_->frameState();
     following.unframed = framing == NativeWindow::Framing::None;
     if (framing != NativeWindow::Framing::Framed || !isNormalState())
         return;
     std::optional<QSize> client;
-    if (const std::optional<QMargins> frame = native_->frameToFit()) {
+    if (const std::optional<QMargins> frame = native_->frameChangedSinceAsked()) {
         following.fitted = true;
         client = clientSize(following.outerSize, *frame, devicePixelRatioF());
     }
@@ -247,7 +247,7 @@ void TForm::frameChanged()
     // one request, so the frame changes once
     if ((client && *client != size()) || corner) {
         const QSize length = toDevice(client.value_or(size()), devicePixelRatioF());
-        native_->setOuter(length.width(), length.height(), corner);
+        native_->setClientSizeAndCorner(length.width(), length.height(), corner);
     }
 }
 
@@ -297,7 +297,7 @@ void TForm::showAt(const QRect &outer)
     }
     // A frame known beforehand is taken off, so the window appears at its outer size at once;
     // otherwise the frame is taken off as soon as it is known.
-    const QMargins frame = native_->frameToCome();
+    const QMargins frame = native_->frameBeforeShowing();
     if (!frame.isNull())
         resize(clientSize(outer.size(), frame, devicePixelRatioF()));
     // The position given is the frame's outer corner. The native window gets its size first, or

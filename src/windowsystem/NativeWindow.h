@@ -33,25 +33,25 @@ public:
     NativeWindow(const NativeWindow &) = delete;
     NativeWindow &operator=(const NativeWindow &) = delete;
 
-    // Before the first showing: runs then once the frame the window will get is known, or once
-    // the system has taken longer than it reasonably can to tell, or at once where it is known
-    // already or nobody will tell. Never blocks: the answer is learnt from the system's events as
-    // the event loop runs.
+    // --- Before the first showing
+
+    // Runs then once the frame the window will get is known, or once the system has taken longer
+    // than it reasonably can to tell, or at once where it is known already or nobody will tell.
+    // Never blocks: the answer is learnt from the system's events as the event loop runs.
     virtual void whenFrameKnown(std::function<void()> then) { then(); }
     // The frame the window will get; null margins where that is not known.
-    virtual QMargins frameToCome() { return {}; }
+    virtual QMargins frameBeforeShowing() { return {}; }
     // Once the native window exists, just before it is first shown.
     virtual void aboutToShow() { }
 
-    // From the first showing on: tells each change the system reports, once the system has
-    // settled what it reports (a frame still being drawn is not told of).
+    // --- Once shown
+
+    // Tells each change the system reports, once the system has settled what it reports (a frame
+    // still being drawn is not told of).
     virtual void follow(std::function<void(Change)> onChange) { Q_UNUSED(onChange); }
-    virtual Framing framing() { return Framing::NotKnownYet; }
-    // The frame around the client area; null margins unless framed.
-    virtual QMargins frame() { return {}; }
-    // The frame the window is to take its outer size from now: the first settled frame, then each
-    // new one the system tells; none where that has not changed since it was last handed out.
-    virtual std::optional<QMargins> frameToFit() { return std::nullopt; }
+    virtual Framing frameState() { return Framing::NotKnownYet; }
+    // The frame around the client area now; null margins unless framed.
+    virtual QMargins frameNow() { return {}; }
     // The client area's corner on the screen; none where not known.
     virtual std::optional<QPoint> clientCorner() { return std::nullopt; }
     // The frame's outer corner on the screen; none unless framed.
@@ -64,22 +64,28 @@ public:
             return std::nullopt;
         return asked;
     }
-    // Tells the system why the user's session should wait for the program as it ends, while it
-    // finishes something of the user's (a save waiting for a file another program holds); an empty
-    // reason says it need not wait. A system that asks for no reason is told nothing.
-    virtual void setSessionEndReason(const QString &reason) { Q_UNUSED(reason); }
     // Whether the window is maximised along either axis.
     virtual bool maximised() { return false; }
-    // Gives the client area a new width, height or both (none: kept) and, where a corner is given,
-    // puts the outer corner there, as one change; without a corner the outer corner stays where it
-    // is. False where the system cannot be asked (nothing shown yet, or a system that tells
-    // nothing): the window is then resized through Qt.
-    virtual bool setOuter(std::optional<int> clientWidth, std::optional<int> clientHeight,
-        std::optional<QPoint> outerCorner = std::nullopt)
+    // Gives the client area a new width, height or both, in device pixels (none: kept) and, where
+    // a corner is given, puts the frame's outer corner there, as one change; without a corner the
+    // outer corner stays where it is. False where the system cannot be asked (nothing shown yet,
+    // or a system that tells nothing): the window is then resized through Qt.
+    virtual bool setClientSizeAndCorner(std::optional<int> clientWidth,
+        std::optional<int> clientHeight, std::optional<QPoint> outerCorner = std::nullopt)
     {
         Q_UNUSED(clientWidth);
         Q_UNUSED(clientHeight);
         Q_UNUSED(outerCorner);
         return false;
     }
+    // Tells the system why the user's session should wait for the program as it ends, while it
+    // finishes something of the user's (a save waiting for a file another program holds); an empty
+    // reason says it need not wait. A system that asks for no reason is told nothing.
+    virtual void setSessionEndReason(const QString &reason) { Q_UNUSED(reason); }
+
+    // --- Changed since last asked
+
+    // The frame the window is to take its outer size from now: the first settled frame, then each
+    // new one the system tells; none where that has not changed since it was last handed out.
+    virtual std::optional<QMargins> frameChangedSinceAsked() { return std::nullopt; }
 };

@@ -14,7 +14,7 @@ WindowsWindow::~WindowsWindow()
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-QMargins WindowsWindow::frameToCome()
+QMargins WindowsWindow::frameBeforeShowing()
 {
     // the native window is made, at the size the window has, not shown yet
     return window_ ? WindowFrame::frame(WindowFrame::handle(window_)) : QMargins();
@@ -38,21 +38,21 @@ void WindowsWindow::setSessionEndReason(const QString &reason)
         ShutdownBlockReasonCreate(window, reinterpret_cast<const wchar_t *>(reason.utf16()));
 }
 
-NativeWindow::Framing WindowsWindow::framing()
+NativeWindow::Framing WindowsWindow::frameState()
 {
     return onChange_ && window_ && window_->internalWinId() ? Framing::Framed
                                                             : Framing::NotKnownYet;
 }
 
-QMargins WindowsWindow::frame()
+QMargins WindowsWindow::frameNow()
 {
-    return framing() == Framing::Framed ? WindowFrame::frame(WindowFrame::handle(window_))
-                                        : QMargins();
+    return frameState() == Framing::Framed ? WindowFrame::frame(WindowFrame::handle(window_))
+                                           : QMargins();
 }
 
-std::optional<QMargins> WindowsWindow::frameToFit()
+std::optional<QMargins> WindowsWindow::frameChangedSinceAsked()
 {
-    const QMargins current = frame();
+    const QMargins current = frameNow();
     if (fitted_ == current)
         return std::nullopt;
     fitted_ = current;
@@ -61,24 +61,24 @@ std::optional<QMargins> WindowsWindow::frameToFit()
 
 std::optional<QPoint> WindowsWindow::clientCorner()
 {
-    if (framing() != Framing::Framed)
+    if (frameState() != Framing::Framed)
         return std::nullopt;
     return WindowFrame::clientCorner(WindowFrame::handle(window_));
 }
 
 std::optional<QPoint> WindowsWindow::outerCorner()
 {
-    if (framing() != Framing::Framed)
+    if (frameState() != Framing::Framed)
         return std::nullopt;
     return WindowFrame::outer(WindowFrame::handle(window_)).topLeft();
 }
 
 bool WindowsWindow::maximised()
 {
-    return framing() == Framing::Framed && IsZoomed(WindowFrame::handle(window_));
+    return frameState() == Framing::Framed && IsZoomed(WindowFrame::handle(window_));
 }
 
-bool WindowsWindow::setOuter(
+bool WindowsWindow::setClientSizeAndCorner(
     std::optional<int> clientWidth, std::optional<int> clientHeight, std::optional<QPoint> corner)
 {
     if (!window_)
@@ -96,7 +96,7 @@ bool WindowsWindow::setOuter(
 bool WindowsWindow::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
     const auto *msg = static_cast<const MSG *>(message);
-    if (eventType != "windows_generic_MSG" || framing() != Framing::Framed
+    if (eventType != "windows_generic_MSG" || frameState() != Framing::Framed
         || msg->hwnd != WindowFrame::handle(window_) || msg->message != WM_WINDOWPOSCHANGED)
         return false;
     const auto *position = reinterpret_cast<const WINDOWPOS *>(msg->lParam);

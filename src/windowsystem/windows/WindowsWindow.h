@@ -20,12 +20,12 @@ public:
 
     // The frame the window's style gives it, for which its native window is made: nothing is
     // asked for, the frame is at hand.
-    QMargins frameToCome() override;
+    QMargins frameBeforeShowing() override;
     void follow(std::function<void(Change)> onChange) override;
-    Framing framing() override;
-    QMargins frame() override;
+    Framing frameState() override;
+    QMargins frameNow() override;
     // Windows' frame is its own word, followed as it changes.
-    std::optional<QMargins> frameToFit() override;
+    std::optional<QMargins> frameChangedSinceAsked() override;
     std::optional<QPoint> clientCorner() override;
     // The outer rectangle's corner, the invisible resize borders included: Qt places the frame it
     // counts, which leaves them out, so the window puts this corner where it was asked.
@@ -35,7 +35,7 @@ public:
     bool maximised() override;
     // The outer rectangle is set whole, as Windows places and sizes a window: from its corner,
     // with its frame.
-    bool setOuter(std::optional<int> clientWidth, std::optional<int> clientHeight,
+    bool setClientSizeAndCorner(std::optional<int> clientWidth, std::optional<int> clientHeight,
         std::optional<QPoint> outerCorner) override;
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;

@@ -37,7 +37,7 @@ bool X11Window::frameSettled()
     return settled_;
 }
 
-std::optional<QMargins> X11Window::frameToFit()
+std::optional<QMargins> X11Window::frameChangedSinceAsked()
 {
     if (!tracker_ || !frameSettled())
         return std::nullopt;
@@ -65,7 +65,7 @@ std::optional<QPoint> X11Window::outerCorner()
     return tracker_ ? tracker_->outerCorner() : std::nullopt;
 }
 
-bool X11Window::setOuter(
+bool X11Window::setClientSizeAndCorner(
     std::optional<int> clientWidth, std::optional<int> clientHeight, std::optional<QPoint> corner)
 {
     xcb_connection_t *connection = Xcb::connection();
