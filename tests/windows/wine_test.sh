@@ -14,9 +14,18 @@ shift
 # at once, or the blank before it would end the value
 line=()
 while IFS='=' read -r name value; do
+    if [[ "$value" == *" "* ]]; then
+        echo "wine_test.sh: $name cannot be handed on: its value holds a blank" >&2
+        exit 2
+    fi
     line+=(set "$name=$value&&")
 done < <(env | grep -E '^(QT|KWIRLO)_[A-Z_]*=')
 wine cmd /c "${line[@]}" "$program" -o "$(winepath -w "$report"),txt" "$@"
 status=$?
 cat "$report"
+# cmd answers 0 where the program never ran; a program that ran wrote its report
+if [ ! -s "$report" ]; then
+    echo "wine_test.sh: $program wrote no report: it did not run" >&2
+    exit 1
+fi
 exit "$status"

@@ -5,7 +5,7 @@
 . ./job-common.sh
 # the installer's cases where the architecture matters; the 32-bit PC runs the others
 step "the installer on a 64-bit Windows"
-python3 tests/windows/test_installer.py kwirlo.exe /root/prefix \
+desktop_test tests/windows/test_installer.py kwirlo.exe /root/prefix \
     InstallerUnderWine.test_install_start_from_the_shortcut_and_uninstall \
     InstallerUnderWine.test_for_every_user_beside_one_users_install \
     InstallerUnderWine.test_with_administrator_rights_it_installs_for_every_user \

@@ -4,11 +4,15 @@
 exec < /dev/null > /dev/console 2>&1
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" KWIRLO_TEST_DEADLINE=120
 export KWIRLO_SESSION_END="$PWD/session_end.exe"
-# the harness of the X desktops, which Wine's desktop runs on too, and the designed title
+# the harness of the X desktops, which Wine's desktop runs on too
 export PYTHONPATH="$PWD/tests/desktop"
+# the designed title, for the Python tests alone: a value with a blank cannot reach a Windows
+# test program through wine_test.sh
 # shellcheck source=/dev/null
 . ./designed.env
-export KWIRLO_DESIGNED_TITLE
+desktop_test() {
+    KWIRLO_DESIGNED_TITLE="$KWIRLO_DESIGNED_TITLE" python3 "$@"
+}
 # the tests' copies of the prefix on the root disk: /tmp is held in the PC's memory
 export TMPDIR=/var/tmp
 status=0
@@ -22,7 +26,7 @@ failed() {
 # window at the designed size, a task and verdicts, the exit writing Quobel.ok start after start,
 # the error box for a file it cannot replace, and the session's end while a save waits.
 wine_cases() {
-    python3 tests/windows/test_wine.py "$1" /root/prefix 96 \
+    desktop_test tests/windows/test_wine.py "$1" /root/prefix 96 \
         KwirloUnderWine.test_a_task_solved_by_keys \
         KwirloUnderWine.test_exit_writes_the_place_and_five_starts_keep_it \
         KwirloUnderWine.test_an_unwritable_settings_file_gives_the_error_box \

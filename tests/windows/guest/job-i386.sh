@@ -6,7 +6,7 @@
 step "kwirlo.exe in Wine's virtual desktop"
 wine_cases kwirlo.exe
 step "the installer"
-python3 tests/windows/test_installer.py kwirlo.exe /root/prefix || failed
+desktop_test tests/windows/test_installer.py kwirlo.exe /root/prefix || failed
 step "the save's suite and what screen readers are told"
 cp -a /root/prefix /tmp/prefix
 export WINEPREFIX=/tmp/prefix QT_QPA_PLATFORM=offscreen
