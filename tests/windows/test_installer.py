@@ -113,7 +113,8 @@ class InstallerUnderWine(unittest.TestCase):
 
     def test_refuses_a_windows_older_than_10_1809(self):
         self.wine.wine(["winecfg", "-v", "win81"])
-        self.assertEqual(self.wine.wine([self.setup, "/S", ONE_USER], check=False), self.UNSUPPORTED)
+        self.assertEqual(self.wine.wine([self.setup, "/S", ONE_USER], check=False),
+                         self.UNSUPPORTED)
         self.assertFalse(os.path.exists(self.installed()), "nothing installed")
         self.assertFalse(self.wine.registry_has(self.UNINSTALL_KEY))
 

@@ -39,7 +39,10 @@ class KwirloUnderWine(DesignedWindow, unittest.TestCase):
         cls.wine.close()
 
     def setUp(self):
-        self.workdir = tempfile.mkdtemp(prefix="kwirlo-run-", dir=self.wine.desktop.home)
+        # a folder named as a family's are, with blanks and umlauts
+        run = tempfile.mkdtemp(prefix="kwirlo-run-", dir=self.wine.desktop.home)
+        self.workdir = os.path.join(run, "Jürgen Müller", "Übungen")
+        os.makedirs(self.workdir)
         self.proc = None
         self.addCleanup(self.end_program)
 
@@ -220,9 +223,10 @@ class KwirloUnderWine(DesignedWindow, unittest.TestCase):
         helper_exe = os.environ.get("KWIRLO_SESSION_END")
         if not helper_exe:
             self.skipTest("needs session_end.exe (KWIRLO_SESSION_END)")
-        helper = subprocess.Popen(["wine", helper_exe, SETTINGS_FILE, TITLE, DESKTOP_NAME], cwd=self.workdir,
-                                  env=self.wine.environment(), stdin=subprocess.PIPE,
-                                  stdout=subprocess.PIPE, start_new_session=True)
+        helper = subprocess.Popen(["wine", helper_exe, SETTINGS_FILE, TITLE, DESKTOP_NAME],
+                                  cwd=self.workdir, env=self.wine.environment(),
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                  start_new_session=True)
         self.wine.desktop.processes.append(helper)
         # a Windows program ends its lines with CR LF
         self.assertEqual(helper.stdout.readline().rstrip(), b"holding")
