@@ -63,11 +63,15 @@ class TestSystemFiles : public QObject
         form.Timer1Timer(&form);
     }
     // Opens the settings file as another program does; closed by letGo, or when it goes.
+    // Any file, where a path is given.
     struct Holder
     {
         Holder(const WorkDir &dir, DWORD access, DWORD sharing)
-            : handle(CreateFileW(native(dir.settingsPath()).c_str(), access, sharing, nullptr,
-                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+            : Holder(dir.settingsPath(), access, sharing)
+        { }
+        Holder(const QString &path, DWORD access, DWORD sharing)
+            : handle(CreateFileW(native(path).c_str(), access, sharing, nullptr, OPEN_EXISTING,
+                FILE_ATTRIBUTE_NORMAL, nullptr))
         { }
         ~Holder() { letGo(); }
         void letGo()
@@ -341,32 +345,24 @@ private slots:
         const QByteArray old("GELESEN OK\r\n300\r\n40\r\n");
         Window w(old);
         showAt(w.form, 60, 20);
-        HANDLE held = INVALID_HANDLE_VALUE;
-        const auto release = [&held] {
-            if (held != INVALID_HANDLE_VALUE)
-                CloseHandle(std::exchange(held, INVALID_HANDLE_VALUE));
-        };
-        const auto atEnd = qScopeGuard(release);
+        std::optional<Holder> attributesReader;
         // and the settings file held throughout the first tries, so that they wait
         Holder scanner(w.dir, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
         int tries = 0;
         DWORD openedForReading = ERROR_SUCCESS;
         const SaveFault scanning([&](SaveStep step) {
             if (step == SaveStep::Written) {
-                const std::wstring name = native(newFile(w.dir));
-                const HANDLE reader = CreateFileW(name.c_str(), GENERIC_READ,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-                openedForReading = reader == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
-                if (reader != INVALID_HANDLE_VALUE)
-                    CloseHandle(reader);
-                held = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                    0, nullptr);
-                QVERIFY(held != INVALID_HANDLE_VALUE);
+                const QString name = newFile(w.dir);
+                const Holder reader(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+                openedForReading
+                    = reader.handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+                attributesReader.emplace(name, FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+                QVERIFY(attributesReader->handle != INVALID_HANDLE_VALUE);
             }
             if (step == SaveStep::Begun && ++tries == 4 && letGo) {
                 scanner.letGo();
-                release();
+                attributesReader.reset();
             }
         });
 
@@ -382,7 +378,7 @@ private slots:
             QCOMPARE(w.errors.messages,
                 QStringList {
                     QStringLiteral("Cannot create file %1.").arg(w.dir.shownSettingsPath())});
-            release();
+            attributesReader.reset();
             scanner.letGo();
             QCOMPARE(w.dir.settings(), old);
         }
