@@ -34,5 +34,10 @@ const Monitor at100Above150 {QRect(0, -1080, 1920, 1080), QRect(0, -1080, 1920, 
 const Monitor at125 {QRect(0, 0, 2400, 1350), QRect(0, 0, 2400, 1300), 1.25};
 const Monitor at200RightOf125 {QRect(2400, 0, 3840, 2160), QRect(2400, 0, 3840, 2080), 2};
 const Monitor at200RightOf100 {QRect(1920, 0, 3840, 2160), QRect(1920, 0, 3840, 2080), 2};
+// a panel along the top of a monitor at 200 %, beside one at 100 %
+const Monitor at200PanelOnTop {QRect(0, 0, 3840, 2160), QRect(0, 64, 3840, 2096), 2};
+const Monitor at100RightOf200 {QRect(3840, 0, 1920, 1080), QRect(3840, 0, 1920, 1080), 1};
+const Monitor at200PanelOnTopRightOf100 {
+    QRect(1920, 0, 3840, 2160), QRect(1920, 64, 3840, 2096), 2};
 
 } // namespace Monitors

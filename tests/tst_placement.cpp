@@ -262,6 +262,70 @@ private slots:
         QFETCH(int, monitor);
         QCOMPARE(Placement::monitorOf(outer, monitors).value_or(-1), monitor);
     }
+
+    // The first showing, planned from one layout: where the frame goes, the monitor the native
+    // window is made on, the position Qt is given there and the corner the window system is asked
+    // for. A window shown on a monitor of another scale is made there.
+    void planShowing_data()
+    {
+        QTest::addColumn<MonitorLayout>("monitors");
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<int>("wouldBeMadeOn");
+        QTest::addColumn<QPoint>("shown");
+        QTest::addColumn<int>("madeOn");
+        QTest::addColumn<QPoint>("qt");
+        QTest::addColumn<QPoint>("device");
+        const MonitorLayout panelAt200 {at200PanelOnTop, at100RightOf200};
+        const MonitorLayout panelAt200Right {at100, at200PanelOnTopRightOf100};
+        QTest::newRow("200 % primary, just below its top panel")
+            << panelAt200 << outerAt(100, 32) << 0 << QPoint(100, 32) << 0 << QPoint(100, 32)
+            << QPoint(200, 64);
+        QTest::newRow("200 % primary, title bar under its top panel: centred below it")
+            << panelAt200 << outerAt(100, 31) << 0 << QPoint(615, 308) << 0 << QPoint(615, 308)
+            << QPoint(1230, 616);
+        QTest::newRow("on the 100 % beside a 200 % primary: made there")
+            << panelAt200 << outerAt(2000, 50) << 0 << QPoint(2000, 50) << 1 << QPoint(4000, 100)
+            << QPoint(4000, 100);
+        QTest::newRow("on the 100 % beside a 200 % primary, made there already")
+            << panelAt200 << outerAt(2000, 50) << 1 << QPoint(2000, 50) << 1 << QPoint(4000, 100)
+            << QPoint(4000, 100);
+        QTest::newRow("on the 200 % beside a 100 % primary, just below its top panel")
+            << panelAt200Right << outerAt(2000, 64) << 0 << QPoint(2000, 64) << 1
+            << QPoint(1960, 32) << QPoint(2000, 64);
+        QTest::newRow("title bar under the top panel of the 200 % beside: centred on the primary")
+            << panelAt200Right << outerAt(2000, 63) << 1 << QPoint(615, 272) << 0
+            << QPoint(615, 272) << QPoint(615, 272);
+        QTest::newRow("another monitor of the same scale: made where it would be")
+            << MonitorLayout {fullHd, rightOfFullHd} << outerAt(2500, 100) << 0 << QPoint(2500, 100)
+            << 0 << QPoint(2500, 100) << QPoint(2500, 100);
+        QTest::newRow("no monitors at all")
+            << MonitorLayout {} << outerAt(5000, 6000) << -1 << QPoint(5000, 6000) << -1
+            << QPoint(5000, 6000) << QPoint(5000, 6000);
+    }
+    void planShowing()
+    {
+        QFETCH(MonitorLayout, monitors);
+        QFETCH(QRect, stored);
+        QFETCH(int, wouldBeMadeOn);
+        QFETCH(QPoint, shown);
+        QFETCH(int, madeOn);
+        QFETCH(QPoint, qt);
+        QFETCH(QPoint, device);
+        const auto index = [](int i) { return i < 0 ? std::nullopt : std::optional<qsizetype>(i); };
+        const ShowingPlan plan = Placement::planShowing(stored, monitors, index(wouldBeMadeOn));
+        QCOMPARE(plan.outer, QRect(shown, stored.size()));
+        QCOMPARE(plan.monitor.value_or(-1), madeOn);
+        QCOMPARE(plan.position.at, qt);
+        QCOMPARE(plan.corner.at, device);
+        // Qt puts the window's corner on that device pixel, the window on the monitor planned
+        if (plan.monitor) {
+            const Monitor &window = monitors.at(*plan.monitor);
+            QCOMPARE(
+                Placement::toDevice(Placement::fromQt(plan.position, monitors, window), monitors)
+                    .at,
+                device);
+        }
+    }
 };
 
 QTEST_APPLESS_MAIN(TestPlacement)

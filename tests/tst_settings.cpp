@@ -1,4 +1,5 @@
 #include "Fixture.h"
+#include "controls/Screens.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -229,8 +230,8 @@ private slots:
         const QSize size = designedSize;
         const QRect right(QPoint(area.right() + 1 - shownAtTheRight, area.top()), size);
         const QRect left(QPoint(area.left() + shownAtTheLeft - size.width(), area.top()), size);
-        QCOMPARE(TForm::TitleBarOnScreen(right), onScreen);
-        QCOMPARE(TForm::TitleBarOnScreen(left), onScreen);
+        QCOMPARE(Screens::titleBarOnScreen(right), onScreen);
+        QCOMPARE(Screens::titleBarOnScreen(left), onScreen);
     }
 
     void unwritableSettingsFile()

@@ -211,4 +211,21 @@ DesktopPoint shownPlace(const QRect &outer, const MonitorLayout &monitors)
         QPoint(qMax(centred.left(), area.left()), qMax(centred.top(), area.top()))};
 }
 
+ShowingPlan planShowing(
+    const QRect &stored, const MonitorLayout &monitors, std::optional<qsizetype> wouldBeMadeOn)
+{
+    ShowingPlan plan;
+    plan.outer = QRect(shownPlace(stored, monitors).at, stored.size());
+    const DesktopPoint place {plan.outer.topLeft()};
+    plan.corner = toDevice(place, monitors);
+    plan.monitor = wouldBeMadeOn;
+    const std::optional<qsizetype> shownOn = monitorOf(plan.outer, monitors);
+    if (shownOn && wouldBeMadeOn
+        && !qFuzzyCompare(monitors.at(*shownOn).scale, monitors.at(*wouldBeMadeOn).scale))
+        plan.monitor = shownOn;
+    plan.position
+        = plan.monitor ? toQt(place, monitors, monitors.at(*plan.monitor)) : QtPoint {place.at};
+    return plan;
+}
+
 } // namespace Placement

@@ -77,4 +77,24 @@ bool titleBarOnMonitor(const QRect &outer, const MonitorLayout &monitors);
 // on a monitor; otherwise centred on the primary monitor, its title bar never above the top.
 DesktopPoint shownPlace(const QRect &outer, const MonitorLayout &monitors);
 
+// How a window is first shown, all of it from one layout of the monitors.
+struct ShowingPlan
+{
+    // its outer frame, in desktop units: where it was stored, or centred where that is off the
+    // monitors
+    QRect outer;
+    // the monitor to make the native window on: the one the window would be made on, unless the
+    // frame is shown on a monitor of another scale, so that the window never crosses to another
+    // scale before it first shows; none without monitors
+    std::optional<qsizetype> monitor;
+    // the position Qt takes for the frame's corner, the window on that monitor
+    QtPoint position;
+    // the frame's corner in device pixels, where the window system is to put it
+    DevicePoint corner;
+};
+// The plan for a window with that stored outer frame in desktop units, which would be made on the
+// monitor given (none without monitors).
+ShowingPlan planShowing(
+    const QRect &stored, const MonitorLayout &monitors, std::optional<qsizetype> wouldBeMadeOn);
+
 } // namespace Placement

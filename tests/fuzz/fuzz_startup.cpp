@@ -3,6 +3,7 @@
 // was saved. Only the designed messages; what was saved loads again as the same lines. Never
 // undefined behaviour.
 #include "Unit1.h"
+#include "controls/Screens.h"
 #include "runtime/Application.h"
 
 #include <QApplication>
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         TForm1 form;
         form.Timer1->setEnabled(false);
         form.ShowOnScreen();
-        require(TForm::TitleBarOnScreen(form.frameGeometry()));
+        require(Screens::titleBarOnScreen(form.frameGeometry()));
         form.Timer1Timer(&form);
         // the parity of the size picks what the child clicks
         if (size % 2 == 0 && form.PanOK->isVisible())
