@@ -13,7 +13,7 @@ function(kwirlo_desktop_test name script timeout)
         set(weight 2)
     endif()
     set_tests_properties(${name} PROPERTIES LABELS desktop TIMEOUT ${timeout} PROCESSORS ${weight}
-        ENVIRONMENT "KWIRLO_TEST_TIMEOUT=${timeout};KWIRLO_DESIGNED_TITLE=${KWIRLO_DESIGNED_TITLE}")
+        ENVIRONMENT "KWIRLO_TEST_TIMEOUT=${timeout};${KWIRLO_DESIGNED_ENVIRONMENT}")
     # Orca answers key events through the accessibility bus in time only on a quiet machine
     if(name MATCHES "orca")
         set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)

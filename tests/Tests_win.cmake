@@ -16,7 +16,7 @@ function(kwirlo_wine_test name script)
         ${KWIRLO_WINE_TEMPLATE} ${ARGN})
     # the harness of the X desktops, which Wine's desktop runs on too
     set_tests_properties(${name} PROPERTIES LABELS desktop TIMEOUT 600 FIXTURES_REQUIRED wine
-        ENVIRONMENT "KWIRLO_TEST_TIMEOUT=600;KWIRLO_DESIGNED_TITLE=${KWIRLO_DESIGNED_TITLE};PYTHONPATH=${CMAKE_CURRENT_SOURCE_DIR}/desktop")
+        ENVIRONMENT "KWIRLO_TEST_TIMEOUT=600;${KWIRLO_DESIGNED_ENVIRONMENT};PYTHONPATH=${CMAKE_CURRENT_SOURCE_DIR}/desktop")
 endfunction()
 # ends the session as Windows does, for the cases of the session's end
 add_executable(session_end windows/session_end.cpp)

@@ -20,7 +20,7 @@ QList<std::pair<const char *, MonitorLayout>> mixedLayouts()
 }
 
 // a window of the program's designed outer size, in desktop units: the placement knows no window
-constexpr QSize windowSize(689, 496);
+constexpr QSize windowSize(KWIRLO_DESIGNED_WIDTH, KWIRLO_DESIGNED_HEIGHT);
 
 QRect outerAt(int left, int top, QSize size = windowSize)
 {

@@ -3,19 +3,23 @@ controls are and the colours they show, the settings file, and what the program 
 timer when asked; and what a test does to it, on an X desktop of its own or Wine's."""
 
 import os
+import re
 import time
 
 from processes import Timeout, wait_until
 
-# the title the design gives the window, with the project's version, as CMake hands it to the
-# tests (and the emulated PCs' jobs to theirs)
-if "KWIRLO_DESIGNED_TITLE" not in os.environ:
-    raise SystemExit("KWIRLO_DESIGNED_TITLE names no title: run the desktop tests through ctest")
+# the title the design gives the window, with the project's version, and its outer size, as CMake
+# hands them to the tests (and the emulated PCs' jobs to theirs)
+for name in ("KWIRLO_DESIGNED_TITLE", "KWIRLO_DESIGNED_SIZE"):
+    if name not in os.environ:
+        raise SystemExit(f"{name} is not set: run the desktop tests through ctest")
 TITLE = os.environ["KWIRLO_DESIGNED_TITLE"]
-OUTER_SIZE = (689, 496)
+OUTER_SIZE = tuple(int(length) for length in os.environ["KWIRLO_DESIGNED_SIZE"].split("x"))
 # Has the program log what each tick of its timer records ("kwirlo.record: tick: ...").
 RECORD_RULES = "kwirlo.record.debug=true"
-RECORD_PREFIX = b"kwirlo.record: tick: "
+# A tick's record, wherever a log line holds it: the program's own log on X, what Wine logs of the
+# program's debugger output under Wine.
+TICK_RECORD = re.compile(rb"kwirlo\.record: tick: (?:Top (-?\d+) Left (-?\d+)|kept)")
 ERROR_BOX_TITLE = "kwirlo"
 
 # The settings file in the program's working folder, and its bytes once the notice was read, with
@@ -51,6 +55,43 @@ VERDICT_FILL = (28, 292)
 BOUNDS = {"EdiMax1AddSub": (52, 196), "EdiMax2AddSub": (260, 196),
           "EdiMax1MulDiv": (52, 244), "EdiMax2MulDiv": (260, 244)}
 NOTICE_AREA = (440, 60, 200, 40)
+
+
+class TimerRecord:
+    """What the program's timer records, read from the log that holds it."""
+
+    def __init__(self, log):
+        self.log = log
+
+    def ticks(self):
+        """What each tick of the timer recorded so far, in order: (Top, Left), or None for a tick
+        that kept the window as the user made it (maximised, say)."""
+        try:
+            with open(self.log, "rb") as f:
+                log = f.read()
+        except FileNotFoundError:
+            return []
+        return [(int(top), int(left)) if top else None for top, left in TICK_RECORD.findall(log)]
+
+    def wait_for_ticks(self, count=1):
+        """Waits until the timer has ticked count times from now; returns the last record."""
+        seen = len(self.ticks())
+        wait_until(lambda: len(self.ticks()) >= seen + count,
+                   f"{count} tick(s) of the timer after the {seen} so far")
+        return self.ticks()[-1]
+
+    def wait_for_record(self, top, left):
+        """Waits until a tick has recorded the window at (Top, Left), as the exit will save it."""
+        try:
+            wait_until(lambda: self.ticks()[-1:] == [(top, left)],
+                       f"the timer's record of Top {top}, Left {left}")
+        except Timeout:
+            raise Timeout(f"the timer recorded {self.ticks()[-3:]}, not Top {top}, Left {left}")
+
+    def wait_for_kept(self):
+        """Waits until a tick from now on has kept the window as the user made it."""
+        seen = len(self.ticks())
+        wait_until(lambda: None in self.ticks()[seen:], "a tick that kept the window's size")
 
 
 class DesignedWindow:

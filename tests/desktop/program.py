@@ -5,7 +5,7 @@ import os
 import subprocess
 import tempfile
 
-from designed import ERROR_BOX_TITLE, RECORD_PREFIX, RECORD_RULES, SETTINGS_FILE, TITLE
+from designed import ERROR_BOX_TITLE, RECORD_RULES, SETTINGS_FILE, TITLE, TimerRecord
 from processes import DEADLINE, Timeout, start_process, wait_until
 
 
@@ -28,8 +28,9 @@ def start_framed(desktop, binary, workdir, settings=None):
     return program, window
 
 
-class Program:
-    """The real kwirlo binary started in its own fresh working directory on a Desktop."""
+class Program(TimerRecord):
+    """The real kwirlo binary started in its own fresh working directory on a Desktop, and what its
+    timer records."""
 
     def __init__(self, desktop, binary, workdir, environment=None, record=True):
         """record: the timer's record is switched on, for the test to wait on; without it the
@@ -42,42 +43,11 @@ class Program:
             env["QT_LOGGING_RULES"] = RECORD_RULES
         env.update(environment or {})
         # a log of its own, which holds its timer's records
-        handle, self.log = tempfile.mkstemp(prefix="program-", suffix=".log", dir=desktop.home)
+        handle, log = tempfile.mkstemp(prefix="program-", suffix=".log", dir=desktop.home)
         os.close(handle)
+        TimerRecord.__init__(self, log)
         self.proc = start_process([binary], log=self.log, cwd=workdir, env=env)
         desktop.processes.append(self.proc)
-
-    def ticks(self):
-        """What each tick of the timer recorded so far, in order: (Top, Left), or None for a tick
-        that kept the window as the user made it (maximised, say)."""
-        with open(self.log, "rb") as f:
-            lines = [line[len(RECORD_PREFIX):] for line in f.read().splitlines()
-                     if line.startswith(RECORD_PREFIX)]
-        records = []
-        for line in lines:
-            words = line.split()
-            records.append((int(words[1]), int(words[3])) if words[:1] == [b"Top"] else None)
-        return records
-
-    def wait_for_ticks(self, count=1):
-        """Waits until the timer has ticked count times from now; returns the last record."""
-        seen = len(self.ticks())
-        wait_until(lambda: len(self.ticks()) >= seen + count,
-                   f"{count} tick(s) of the timer after the {seen} so far")
-        return self.ticks()[-1]
-
-    def wait_for_record(self, top, left):
-        """Waits until a tick has recorded the window at (Top, Left), as the exit will save it."""
-        try:
-            wait_until(lambda: self.ticks()[-1:] == [(top, left)],
-                       f"the timer's record of Top {top}, Left {left}")
-        except Timeout:
-            raise Timeout(f"the timer recorded {self.ticks()[-3:]}, not Top {top}, Left {left}")
-
-    def wait_for_kept(self):
-        """Waits until a tick from now on has kept the window as the user made it."""
-        seen = len(self.ticks())
-        wait_until(lambda: None in self.ticks()[seen:], "a tick that kept the window's size")
 
     def window(self, title=TITLE):
         def find():

@@ -17,10 +17,10 @@ import unittest
 
 from designed import (ACKNOWLEDGED, ACKNOWLEDGED_AT, BOUNDS, CHECK, EXIT, FUCHSIA, GREEN,
                       MED_GRAY, NEW_TASK, OUTER_SIZE, RED, RESULT, SELECTORS, SELECTOR_FILL,
-                      SETTINGS_FILE, SKY_BLUE, TITLE, VERDICT_FILL, DesignedWindow)
+                      SETTINGS_FILE, SKY_BLUE, TITLE, VERDICT_FILL, DesignedWindow, TimerRecord)
 from processes import DEADLINE, Timeout, begin, wait_until
 from recorder import rounded
-from wine import CAPTION, DESKTOP_NAME, SCREEN, TICK_RECORD, Screen, WineDesktop
+from wine import CAPTION, DESKTOP_NAME, SCREEN, Screen, WineDesktop
 
 EXE = None
 TEMPLATE = None
@@ -32,6 +32,8 @@ class KwirloUnderWine(DesignedWindow, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.wine = WineDesktop(EXE, TEMPLATE, DPI)
+        # what the program hands the debugger, as Wine logs it
+        cls.record = TimerRecord(cls.wine.desktop.log("program.log"))
         cls.scale = DPI / 96
 
     @classmethod
@@ -61,7 +63,7 @@ class KwirloUnderWine(DesignedWindow, unittest.TestCase):
         if settings is not None:
             with open(os.path.join(self.workdir, SETTINGS_FILE), "wb") as f:
                 f.write(settings)
-        self.ticks_before = len(self.ticks())
+        self.ticks_before = len(self.record.ticks())
         self.proc = self.wine.start(self.workdir)
         try:
             self.outer = wait_until(self.settled_window,
@@ -72,29 +74,12 @@ class KwirloUnderWine(DesignedWindow, unittest.TestCase):
         self.client = self.client_origin()
         return self.outer
 
-    def ticks(self):
-        """What each tick of the program's timer recorded, (Top, Left), since the class began."""
-        try:
-            with open(self.wine.desktop.log("program.log"), "rb") as f:
-                log = f.read()
-        except FileNotFoundError:
-            return []
-        return [(int(top), int(left)) for top, left in TICK_RECORD.findall(log)]
-
-    def wait_for_record(self, top, left):
-        """Waits until a tick has recorded the window at (Top, Left), as the exit will save it."""
-        try:
-            wait_until(lambda: self.ticks()[-1:] == [(top, left)],
-                       f"the timer's record of Top {top}, Left {left}")
-        except Timeout:
-            self.fail(f"the timer recorded {self.ticks()[-3:]}, not Top {top}, Left {left}")
-
     def settled_window(self):
         """The shown window's outer rectangle once a tick of this start's timer has recorded it
         where it stands: shown where Qt puts it, it was put at its place before it was first
         painted, and the tick comes later."""
         rect = self.shown_window()
-        records = self.ticks()[self.ticks_before:]
+        records = self.record.ticks()[self.ticks_before:]
         if not rect or records[-1:] != [(rounded(rect[1] / self.scale),
                                          rounded(rect[0] / self.scale))]:
             return None
@@ -209,7 +194,7 @@ class KwirloUnderWine(DesignedWindow, unittest.TestCase):
         self.client = self.client_origin()
         place = self.place()
         # the timer records the place a tick after the window is at it
-        self.wait_for_record(*place)
+        self.record.wait_for_record(*place)
         self.exit_by_button()
         self.assertEqual(self.settings(), ACKNOWLEDGED_AT % tuple(place))
         self.start()
@@ -259,7 +244,7 @@ class KwirloUnderWine(DesignedWindow, unittest.TestCase):
         the program answers that the session may end."""
         self.acknowledged_start()
         place = self.place()
-        self.wait_for_record(*place)
+        self.record.wait_for_record(*place)
         said = self.end_session(let_go=True)
         self.assertEqual(said["answer"], "1")
         self.assertEqual(bytes.fromhex(said["file"]), ACKNOWLEDGED_AT % tuple(place))

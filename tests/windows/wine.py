@@ -4,10 +4,10 @@ prefix ends with close()."""
 
 import array
 import os
-import re
 import subprocess
 import sys
 
+from designed import RECORD_RULES
 from desktop import Desktop
 from processes import start_process
 
@@ -36,10 +36,6 @@ WINE_SETTINGS = """REGEDIT4
 """
 
 
-# A tick's record as Wine logs what the program hands the debugger.
-TICK_RECORD = re.compile(rb'OutputDebugStringA "kwirlo\.record: tick: Top (-?\d+) Left (-?\d+)')
-
-
 class WineDesktop:
     """An Xvfb with a Wine prefix of its own (a copy of the template) drawing on it at dpi, where
     kwirlo.exe is the program exe."""
@@ -56,7 +52,7 @@ class WineDesktop:
             rules = self.user_folder("AppData", "Local", "QtProject")
             os.makedirs(rules, exist_ok=True)
             with open(os.path.join(rules, "qtlogging.ini"), "w") as f:
-                f.write("[Rules]\nkwirlo.record.debug=true\n")
+                f.write(f"[Rules]\n{RECORD_RULES}\n")
             settings = os.path.join(self.desktop.home, "settings.reg")
             with open(settings, "w") as f:
                 f.write(WINE_SETTINGS.replace("{dpi:08x}", f"{dpi:08x}"))

@@ -6,12 +6,13 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" KWIRLO_TEST_DEADLINE=12
 export KWIRLO_SESSION_END="$PWD/session_end.exe"
 # the harness of the X desktops, which Wine's desktop runs on too
 export PYTHONPATH="$PWD/tests/desktop"
-# the designed title, for the Python tests alone: a value with a blank cannot reach a Windows
-# test program through wine_test.sh
+# the designed title and size, for the Python tests alone: a value with a blank cannot reach a
+# Windows test program through wine_test.sh
 # shellcheck source=/dev/null
 . ./designed.env
 desktop_test() {
-    KWIRLO_DESIGNED_TITLE="$KWIRLO_DESIGNED_TITLE" python3 "$@"
+    KWIRLO_DESIGNED_TITLE="$KWIRLO_DESIGNED_TITLE" KWIRLO_DESIGNED_SIZE="$KWIRLO_DESIGNED_SIZE" \
+        python3 "$@"
 }
 # the tests' copies of the prefix on the root disk: /tmp is held in the PC's memory
 export TMPDIR=/var/tmp

@@ -33,9 +33,8 @@ makensis -V1 -INPUTCHARSET UTF8 -DVERSION=1.0 -DSETUP_FILE="$job/KwirloSetup-old
     "$build64/kwirlo.nsi" >/dev/null
 mkdir -p "$job/tests"
 cp -r "$tests/desktop" "$tests/windows" "$job/tests/"
-# the title the design gives the window, with the version the build was configured with
-version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build64/CMakeCache.txt")"
-echo "KWIRLO_DESIGNED_TITLE='Kwirlo V$version'" > "$job/designed.env"
+# the designed title and size, as the build was configured with them
+cp "$build64/tests/designed.env" "$job/"
 find "$job/tests" -name __pycache__ -prune -exec rm -rf {} +
 ln -s "job-$arch.sh" "$job/run"
 # in the background, so that a signal here ends the guest at once
