@@ -97,6 +97,9 @@ bool OuterFrame::isNormalState() const
 
 void OuterFrame::show()
 {
+    // Where the window goes is known at once, for whatever asks before it shows; it is planned
+    // again, from the monitors there are then, as it shows.
+    place_ = shownPlace(QRect(place_.at, window_.size()), Screens::layout());
     // A window system that tells the frame it will draw does so within moments; the window is
     // shown once it has, so it appears at its outer size at once.
     native_.whenFrameKnown([this] { showAsPlanned(); });
